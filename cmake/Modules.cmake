@@ -1,0 +1,45 @@
+# Every module is an OBJECT library made of the .cpp files of its folder.
+# OBJECT libraries keep every translation unit in the final link, so the
+# self-registration of scripts and components (static registrars in each
+# .cpp) is never dropped by the linker, as it would be from a static archive.
+set_property(GLOBAL PROPERTY DP_MODULES "")
+set_property(GLOBAL PROPERTY DP_LAYER_LINES "")
+
+function(dp_module NAME FOLDER)
+  cmake_parse_arguments(M "" "" "DEPS;LIBS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${FOLDER}/*.cpp)
+  set_property(GLOBAL APPEND PROPERTY DP_LAYER_LINES "${FOLDER} ${NAME}: ${M_DEPS}")
+  if(NOT sources)
+    # A folder that has no sources yet is an empty interface so that modules
+    # above it can already name it.
+    add_library(dp_${NAME} INTERFACE)
+    target_include_directories(dp_${NAME} INTERFACE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR})
+    foreach(dep ${M_DEPS})
+      target_link_libraries(dp_${NAME} INTERFACE dp_${dep})
+    endforeach()
+    target_link_libraries(dp_${NAME} INTERFACE ${M_LIBS})
+    return()
+  endif()
+  add_library(dp_${NAME} OBJECT ${sources})
+  target_include_directories(dp_${NAME} PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR})
+  foreach(dep ${M_DEPS})
+    target_link_libraries(dp_${NAME} PUBLIC dp_${dep})
+  endforeach()
+  target_link_libraries(dp_${NAME} PUBLIC ${M_LIBS})
+  target_compile_definitions(dp_${NAME} PUBLIC DP_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  set_property(GLOBAL APPEND PROPERTY DP_MODULES dp_${NAME})
+endfunction()
+
+# Links the object files of every module into TARGET (executables only).
+function(dp_link_all_modules TARGET)
+  get_property(mods GLOBAL PROPERTY DP_MODULES)
+  foreach(m ${mods})
+    target_link_libraries(${TARGET} PRIVATE ${m})
+  endforeach()
+endfunction()
+
+function(dp_write_layer_table)
+  get_property(lines GLOBAL PROPERTY DP_LAYER_LINES)
+  string(REPLACE ";" "\n" text "${lines}")
+  file(WRITE ${CMAKE_BINARY_DIR}/layers.txt "${text}\n")
+endfunction()

@@ -1,0 +1,123 @@
+#include "platform/core/AtomicFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace platform {
+namespace {
+
+bool Fail(std::string* error, const std::string& what) {
+    if (error) {
+        *error = what + ": " + std::strerror(errno);
+    }
+    return false;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                         std::string* error) {
+    std::error_code ec;
+    if (path.has_parent_path()) {
+        std::filesystem::create_directories(path.parent_path(), ec);
+        if (ec) {
+            if (error) {
+                *error = "cannot create folder " + path.parent_path().string() + ": " + ec.message();
+            }
+            return false;
+        }
+    }
+    std::string tmp = path.string() + ".tmp-" + std::to_string(::getpid());
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return Fail(error, "cannot create " + tmp);
+    }
+    if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
+        int saved = errno;
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        errno = saved;
+        return Fail(error, "cannot write " + tmp);
+    }
+    if (::close(fd) != 0) {
+        ::unlink(tmp.c_str());
+        return Fail(error, "cannot close " + tmp);
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        int saved = errno;
+        ::unlink(tmp.c_str());
+        errno = saved;
+        return Fail(error, "cannot replace " + path.string());
+    }
+    // The rename is durable only once the folder entry is on disk too.
+    std::string dir = path.has_parent_path() ? path.parent_path().string() : ".";
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string* error) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        if (error) {
+            error->clear();
+        }
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) {
+            *error = "cannot open " + path.string() + ": " + std::strerror(errno);
+        }
+        return std::nullopt;
+    }
+    std::ostringstream out;
+    out << in.rdbuf();
+    if (in.bad()) {
+        if (error) {
+            *error = "cannot read " + path.string();
+        }
+        return std::nullopt;
+    }
+    return out.str();
+}
+
+std::filesystem::path KeepAside(const std::filesystem::path& path) {
+    for (int n = 1; n < 10000; ++n) {
+        std::filesystem::path target = path.string() + ".unreadable-" + std::to_string(n);
+        std::error_code ec;
+        if (std::filesystem::exists(target, ec)) {
+            continue;
+        }
+        std::filesystem::rename(path, target, ec);
+        return ec ? std::filesystem::path() : target;
+    }
+    return {};
+}
+
+}  // namespace platform
