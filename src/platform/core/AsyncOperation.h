@@ -8,7 +8,7 @@
 namespace platform {
 
 class AsyncOperation {
-public:
+  public:
     virtual ~AsyncOperation() = default;
     // True once the operation has finished, successfully or not. Game thread.
     virtual bool IsDone() const = 0;

@@ -44,7 +44,8 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
         std::filesystem::create_directories(path.parent_path(), ec);
         if (ec) {
             if (error) {
-                *error = "cannot create folder " + path.parent_path().string() + ": " + ec.message();
+                *error =
+                    "cannot create folder " + path.parent_path().string() + ": " + ec.message();
             }
             return false;
         }

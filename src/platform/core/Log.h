@@ -14,7 +14,7 @@ enum class LogLevel { Debug, Warning, Error };
 const char* LogLevelName(LogLevel level);
 
 class Log {
-public:
+  public:
     using Listener = std::function<void(LogLevel, std::string_view)>;
 
     // Writes one line at debug level.
@@ -35,7 +35,7 @@ public:
 
 // Collects every log line while it lives; for tests.
 class LogCapture {
-public:
+  public:
     struct Line {
         LogLevel level;
         std::string text;
@@ -52,7 +52,7 @@ public:
     int Count(std::string_view fragment) const;
     void Clear() { lines_.clear(); }
 
-private:
+  private:
     std::vector<Line> lines_;
     int id_ = 0;
 };

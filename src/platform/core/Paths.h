@@ -5,7 +5,7 @@
 namespace platform {
 
 class Paths {
-public:
+  public:
     // The persistent data directory (preferences, caches, service files).
     // Defaults to $XDG_DATA_HOME/dinopark, else ~/.local/share/dinopark.
     static std::filesystem::path DataDirectory();

@@ -10,7 +10,7 @@
 namespace platform {
 
 class Trace {
-public:
+  public:
     using Sink = std::function<void(std::string_view event, const nlohmann::json& fields)>;
 
     // True while at least one sink listens.
@@ -26,7 +26,7 @@ public:
 
 // Collects every trace event while it lives; for tests.
 class TraceCapture {
-public:
+  public:
     struct Event {
         std::string name;
         nlohmann::json fields;
@@ -45,7 +45,7 @@ public:
     int Find(std::string_view name, int from = 0) const;
     void Clear() { events_.clear(); }
 
-private:
+  private:
     std::vector<Event> events_;
     int id_ = 0;
 };

@@ -1,0 +1,84 @@
+#include "platform/core/detail/CallScheduler.h"
+
+#include <algorithm>
+
+#include "platform/core/Script.h"
+
+namespace platform {
+namespace {
+constexpr double kTimeEpsilon = 1e-9;
+bool Later(const auto& a, const auto& b) {
+    return a.due != b.due ? a.due > b.due : a.sequence > b.sequence;
+}
+}  // namespace
+
+void CallScheduler::Schedule(Script* owner, std::string_view method, double due, double period) {
+    heap_.push_back(Call{due, ++sequence_, Ref<Script>(owner), owner, std::string(method),
+                         period > 0.0 ? period : 0.0, false});
+    std::push_heap(heap_.begin(), heap_.end(), [](auto& a, auto& b) { return Later(a, b); });
+}
+
+void CallScheduler::Cancel(const Script* owner, std::string_view method) {
+    for (auto& c : heap_) {
+        if (c.ownerKey == owner && c.method == method) {
+            c.cancelled = true;
+        }
+    }
+    for (auto& c : repeats_) {
+        if (c.ownerKey == owner && c.method == method) {
+            c.cancelled = true;
+        }
+    }
+}
+
+void CallScheduler::CancelAll(const Script* owner) {
+    for (auto& c : heap_) {
+        if (c.ownerKey == owner) {
+            c.cancelled = true;
+        }
+    }
+    for (auto& c : repeats_) {
+        if (c.ownerKey == owner) {
+            c.cancelled = true;
+        }
+    }
+}
+
+bool CallScheduler::IsScheduled(const Script* owner, std::string_view method) const {
+    auto match = [&](const Call& c) {
+        return !c.cancelled && c.ownerKey == owner && c.method == method && c.owner;
+    };
+    return std::any_of(heap_.begin(), heap_.end(), match) ||
+           std::any_of(repeats_.begin(), repeats_.end(), match);
+}
+
+void CallScheduler::Step(double now) {
+    auto cmp = [](auto& a, auto& b) { return Later(a, b); };
+    // Repeats that ran last frame go back in first, so a repeat runs at most
+    // once per frame however short its period.
+    for (auto& c : repeats_) {
+        if (!c.cancelled) {
+            heap_.push_back(std::move(c));
+            std::push_heap(heap_.begin(), heap_.end(), cmp);
+        }
+    }
+    repeats_.clear();
+    while (!heap_.empty() && heap_.front().due <= now + kTimeEpsilon) {
+        std::pop_heap(heap_.begin(), heap_.end(), cmp);
+        Call c = std::move(heap_.back());
+        heap_.pop_back();
+        Script* s = c.owner.Get();
+        if (c.cancelled || !s) {
+            continue;
+        }
+        if (c.period > 0.0) {
+            Call next = c;
+            next.due += c.period;
+            next.sequence = ++sequence_;
+            repeats_.push_back(std::move(next));
+        }
+        s->CallMethod(c.method);
+    }
+}
+
+}  // namespace platform

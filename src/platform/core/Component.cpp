@@ -1,0 +1,88 @@
+#include "platform/core/Component.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Script.h"
+#include "platform/core/detail/CallScheduler.h"
+
+namespace platform {
+
+Component::~Component() = default;
+
+std::string_view Component::TypeName() const {
+    if (!typeInfo_) {
+        const_cast<Component*>(this)->typeInfo_ = Registry::Find(typeid(*this));
+    }
+    return typeInfo_ ? std::string_view(typeInfo_->name) : std::string_view();
+}
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled == enabled_ || destroyed_) {
+        return;
+    }
+    enabled_ = enabled;
+    if (owner_ && owner_->ActiveInHierarchy()) {
+        if (enabled) {
+            Activate();
+        } else {
+            Deactivate();
+        }
+    }
+}
+
+bool Component::IsActiveAndEnabled() const {
+    return enabled_ && !destroyed_ && owner_ && owner_->ActiveInHierarchy();
+}
+
+void Component::Activate() {
+    if (destroyed_) {
+        return;
+    }
+    if (!created_) {
+        created_ = true;
+        OnCreate();
+        if (destroyed_ || !owner_->ActiveInHierarchy()) {
+            return;
+        }
+    }
+    if (enabled_ && !live_) {
+        live_ = true;
+        OnEnable();
+        if (isScript_ && live_) {
+            Engine::Current().ScriptBecameLive(static_cast<Script*>(this));
+        }
+    }
+}
+
+void Component::Deactivate() {
+    if (!live_) {
+        return;
+    }
+    live_ = false;
+    if (isScript_) {
+        Engine::Current().ScriptStoppedLive(static_cast<Script*>(this));
+    }
+    OnDisable();
+}
+
+void Component::RunDestroy() {
+    if (destroyed_) {
+        return;
+    }
+    Deactivate();
+    destroyed_ = true;
+    destroyPending_ = true;
+    if (isScript_) {
+        auto* script = static_cast<Script*>(this);
+        script->StopAllRoutines();
+        if (Engine* e = Engine::TryCurrent()) {
+            e->Calls().CancelAll(script);
+        }
+    }
+    if (created_) {
+        OnDestroy();
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,566 @@
+// The frame loop. What it guarantees:
+// - the step order of Engine.h, every frame, on the game thread;
+// - per-frame calls reach exactly the scripts that are live (enabled, active)
+//   and started; scripts that become live mid-frame wait for the next start
+//   step; the running list is compacted only between iterations, so scripts
+//   may enable, disable or destroy anything from inside their calls;
+// - scene activation happens only at step 2, never under a script's feet;
+// - destruction is deferred to step 13 (also for objects destroyed there).
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "platform/core/AtomicFile.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/core/SceneFile.h"
+#include "platform/core/Script.h"
+#include "platform/core/Trace.h"
+#include "platform/core/detail/CallScheduler.h"
+#include "platform/core/detail/GameThread.h"
+#include "platform/core/detail/RoutineScheduler.h"
+
+namespace platform {
+
+namespace {
+Engine* gCurrent = nullptr;
+constexpr double kTimeEpsilon = 1e-9;
+
+struct ResetTables {
+    std::vector<void (*)()> functions;
+    std::vector<std::pair<void*, void (*)(void*)>> objects;
+};
+ResetTables& Resets() {
+    static ResetTables tables;
+    return tables;
+}
+}  // namespace
+
+namespace detail {
+void RegisterEngineReset(void* self, void (*clear)(void*)) {
+    Resets().objects.emplace_back(self, clear);
+}
+void UnregisterEngineReset(void* self) {
+    std::erase_if(Resets().objects, [self](auto& p) { return p.first == self; });
+}
+StaticResetRegistrar::StaticResetRegistrar(void (*reset)()) {
+    Resets().functions.push_back(reset);
+}
+}  // namespace detail
+
+void ResetStatics() {
+    for (auto& [self, clear] : Resets().objects) {
+        clear(self);
+    }
+    for (auto fn : Resets().functions) {
+        fn();
+    }
+}
+
+double WallClock::NextDelta() {
+    using namespace std::chrono;
+    double now = duration<double>(steady_clock::now().time_since_epoch()).count();
+    double d = last_ < 0.0 ? 0.0 : now - last_;
+    last_ = now;
+    return d;
+}
+
+struct Engine::PendingLoad {
+    std::string name;
+    LoadMode mode;
+    std::shared_ptr<SceneLoadOperation> op;
+    std::filesystem::path file;
+    bool fileGiven = false;
+    std::thread reader;
+    bool read = false;
+    // Written by the reader thread, read after join.
+    bool exists = false;
+    bool ok = false;
+    nlohmann::json document;
+    std::vector<SceneProblem> problems;
+
+    void Read() {
+        std::string error;
+        auto text = ReadWholeFile(file, &error);
+        if (!text) {
+            exists = false;
+            if (!error.empty()) {
+                problems.push_back({file.string(), "", "", "", error});
+            }
+            ok = error.empty() && !fileGiven;
+            if (fileGiven && error.empty()) {
+                problems.push_back({file.string(), "", "", "", "no such file"});
+            }
+            return;
+        }
+        exists = true;
+        ok = SceneFile::Parse(*text, file.string(), document, problems);
+    }
+    ~PendingLoad() {
+        if (reader.joinable()) {
+            reader.join();
+        }
+    }
+};
+
+Engine::Engine(EngineOptions options) : options_(std::move(options)) {
+    assert(!gCurrent && "only one Engine may exist at a time");
+    gCurrent = this;
+    detail::SetGameThreadToCurrent();
+    ResetStatics();
+    clock_ = options_.clock
+                 ? std::move(options_.clock)
+                 : std::make_unique<FixedStepClock>(options_.fps > 0 ? options_.fps : 60.0);
+    if (!options_.dataDirectory.empty()) {
+        Paths::SetDataDirectory(options_.dataDirectory);
+    }
+    routines_ = std::make_unique<RoutineScheduler>();
+    calls_ = std::make_unique<CallScheduler>();
+    active_ = std::make_unique<Scene>("", -1);
+    longLived_ = std::make_unique<Scene>("LongLived", -1);
+    scenesDir_ = Paths::Scenes();
+    preferences_ = std::make_unique<PreferenceStore>(Paths::DataDirectory() / "prefs.json");
+    preferences_->Load();
+
+    std::string error;
+    if (auto text = ReadWholeFile(scenesDir_ / "build.json", &error)) {
+        try {
+            auto j = nlohmann::json::parse(*text);
+            for (auto& n : j.at("scenes")) {
+                buildTable_.push_back(n.get<std::string>());
+            }
+        } catch (const std::exception& e) {
+            Log::Error((scenesDir_ / "build.json").string() +
+                       ": the build table must be {\"scenes\": [names]}: " + e.what());
+        }
+    }
+}
+
+Engine::~Engine() {
+    Shutdown();
+    pendingLoads_.clear();
+    orderedSystems_.clear();
+    systems_.clear();
+    routines_.reset();
+    gCurrent = nullptr;
+}
+
+Engine& Engine::Current() {
+    assert(gCurrent && "no Engine exists");
+    return *gCurrent;
+}
+
+Engine* Engine::TryCurrent() {
+    return gCurrent;
+}
+
+void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
+    EngineSystem* raw = system.get();
+    systems_.emplace(type, std::move(system));
+    orderedSystems_.push_back(raw);
+    std::stable_sort(orderedSystems_.begin(), orderedSystems_.end(),
+                     [](auto* a, auto* b) { return a->Order() < b->Order(); });
+}
+
+std::vector<Scene*> Engine::LoadedScenes() {
+    return {active_.get(), longLived_.get()};
+}
+
+void Engine::SetBuildTable(std::vector<std::string> names) {
+    buildTable_ = std::move(names);
+}
+
+bool SceneManager::InBuildTable(std::string_view name) {
+    auto& t = Engine::Current().BuildTable();
+    return std::find(t.begin(), t.end(), name) != t.end();
+}
+
+bool Engine::RequestLoad(std::string_view name, LoadMode mode,
+                         std::shared_ptr<SceneLoadOperation> op) {
+    op->sceneName_ = std::string(name);
+    if (std::find(buildTable_.begin(), buildTable_.end(), name) == buildTable_.end()) {
+        Log::Error("cannot load scene \"" + std::string(name) +
+                   "\": it is not in the build table (scenes/build.json); the current scene stays");
+        op->failed_ = true;
+        op->done_ = true;
+        return false;
+    }
+    if (Trace::Enabled()) {
+        Trace::Emit("scene.load", {{"scene", std::string(name)},
+                                   {"mode", mode == LoadMode::Single ? "single" : "background"}});
+    }
+    auto load = std::make_unique<PendingLoad>();
+    load->name = std::string(name);
+    load->mode = mode;
+    load->op = std::move(op);
+    load->file = scenesDir_ / (load->name + ".json");
+    if (mode == LoadMode::Background) {
+        PendingLoad* raw = load.get();
+        load->reader = std::thread([raw] { raw->Read(); });
+    }
+    pendingLoads_.push_back(std::move(load));
+    return true;
+}
+
+bool Engine::LoadFromFile(const std::filesystem::path& file, std::string name) {
+    if (Trace::Enabled()) {
+        Trace::Emit("scene.load", {{"scene", name}, {"mode", "single"}});
+    }
+    auto load = std::make_unique<PendingLoad>();
+    load->name = std::move(name);
+    load->mode = LoadMode::Single;
+    load->op = std::make_shared<SceneLoadOperation>();
+    load->op->sceneName_ = load->name;
+    load->file = file;
+    load->fileGiven = true;
+    pendingLoads_.push_back(std::move(load));
+    return true;
+}
+
+void Engine::ActivatePendingLoads() {
+    // Every load not yet read is read now (a background reader is joined).
+    for (size_t i = 0; i < pendingLoads_.size();) {
+        PendingLoad& load = *pendingLoads_[i];
+        if (!load.read) {
+            if (load.reader.joinable()) {
+                load.reader.join();
+            } else {
+                load.Read();
+            }
+            load.read = true;
+            if (!load.ok) {
+                for (auto& p : load.problems) {
+                    Log::Error(p.ToString());
+                }
+                Log::Error("scene \"" + load.name + "\" was not loaded; the current scene stays");
+                load.op->failed_ = true;
+                load.op->done_ = true;
+                load.op->progress_ = 1.0f;
+                pendingLoads_.erase(pendingLoads_.begin() + static_cast<long>(i));
+                continue;
+            }
+            load.op->progress_ = 0.9f;
+        }
+        ++i;
+    }
+    // Then activation, in request order: a load held back holds the later ones.
+    while (!pendingLoads_.empty()) {
+        PendingLoad& first = *pendingLoads_.front();
+        if (first.mode == LoadMode::Background && !first.op->allowSceneActivation) {
+            break;
+        }
+        auto owned = std::move(pendingLoads_.front());
+        pendingLoads_.erase(pendingLoads_.begin());
+        ActivateScene(*owned);
+    }
+}
+
+bool Engine::ActivateScene(PendingLoad& load) {
+    int buildIndex = -1;
+    for (size_t k = 0; k < buildTable_.size(); ++k) {
+        if (buildTable_[k] == load.name) {
+            buildIndex = static_cast<int>(k);
+        }
+    }
+    auto scene = std::make_unique<Scene>(load.name, buildIndex);
+    if (load.exists) {
+        std::vector<SceneProblem> problems;
+        if (!SceneFile::Instantiate(load.document, load.file.string(), *scene, problems)) {
+            for (auto& p : problems) {
+                Log::Error(p.ToString());
+            }
+            Log::Error("scene \"" + load.name + "\" was not loaded; the current scene stays");
+            load.op->failed_ = true;
+            load.op->done_ = true;
+            load.op->progress_ = 1.0f;
+            return false;
+        }
+    } else {
+        Log::Warning("scene \"" + load.name + "\" has no content yet (no file " +
+                     load.file.filename().string() + "); it loads empty");
+    }
+    SceneInfo before = active_->Info();
+    DestroyScene(*active_);
+    for (EngineSystem* s : orderedSystems_) {
+        s->SceneUnloaded(before);
+    }
+    active_ = std::move(scene);
+    time_.sceneLoadTime = time_.time;
+    SceneInfo now = active_->Info();
+    if (Trace::Enabled()) {
+        Trace::Emit("scene.active", {{"scene", now.name}});
+    }
+    for (size_t k = 0; k < active_->RootCount(); ++k) {
+        active_->Root(k)->UpdateActiveInHierarchy(true);
+    }
+    load.op->progress_ = 1.0f;
+    load.op->done_ = true;
+    SceneManager::OnSceneLoaded.Raise(now, load.mode);
+    SceneManager::OnActiveSceneChanged.Raise(before, now);
+    return true;
+}
+
+void Engine::DestroyScene(Scene& scene) {
+    while (scene.RootCount() > 0) {
+        SceneObject::DestroyImmediate(scene.Root(scene.RootCount() - 1));
+    }
+}
+
+void Engine::Shutdown() {
+    DestroyScene(*active_);
+    DestroyScene(*longLived_);
+    destroyQueue_.clear();
+    pendingStart_.clear();
+    running_.clear();
+    routines_->StopEverything();
+}
+
+void Engine::ScriptBecameLive(Script* s) {
+    if (!s->started_) {
+        if (!s->pendingStart_) {
+            s->pendingStart_ = true;
+            pendingStart_.push_back(s);
+        }
+        return;
+    }
+    if (s->runningIndex_ < 0) {
+        s->runningIndex_ = static_cast<int>(running_.size());
+        running_.push_back(s);
+    }
+}
+
+void Engine::ScriptStoppedLive(Script* s) {
+    if (s->pendingStart_) {
+        s->pendingStart_ = false;
+        std::erase(pendingStart_, s);
+    }
+    if (s->runningIndex_ >= 0) {
+        running_[static_cast<size_t>(s->runningIndex_)] = nullptr;
+        s->runningIndex_ = -1;
+        runningDirty_ = true;
+    }
+}
+
+void Engine::CompactRunning() {
+    if (!runningDirty_ || iterating_ > 0) {
+        return;
+    }
+    size_t out = 0;
+    for (size_t i = 0; i < running_.size(); ++i) {
+        if (Script* s = running_[i]) {
+            s->runningIndex_ = static_cast<int>(out);
+            running_[out++] = s;
+        }
+    }
+    running_.resize(out);
+    runningDirty_ = false;
+}
+
+template <class F>
+void Engine::ForRunningScripts(F&& f) {
+    ++iterating_;
+    const size_t n = running_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (Script* s = running_[i]) {
+            f(s);
+        }
+    }
+    --iterating_;
+}
+
+void Engine::RunStartStep() {
+    if (pendingStart_.empty()) {
+        return;
+    }
+    std::vector<Script*> batch;
+    batch.swap(pendingStart_);
+    for (Script* s : batch) {
+        if (!s->pendingStart_) {
+            continue;  // disabled or destroyed since it became live
+        }
+        s->pendingStart_ = false;
+        if (!s->live_) {
+            continue;
+        }
+        s->started_ = true;
+        s->OnStart();
+        if (s->live_ && s->runningIndex_ < 0) {
+            s->runningIndex_ = static_cast<int>(running_.size());
+            running_.push_back(s);
+        }
+    }
+}
+
+void Engine::RunFixedSteps() {
+    fixedAccumulator_ += time_.delta;
+    while (fixedAccumulator_ + kTimeEpsilon >= time_.fixedDelta && time_.fixedDelta > 0) {
+        fixedAccumulator_ -= time_.fixedDelta;
+        time_.fixedTime += time_.fixedDelta;
+        time_.inFixedStep = true;
+        ForRunningScripts([](Script* s) { s->OnFixedUpdate(); });
+        for (EngineSystem* sys : orderedSystems_) {
+            sys->FixedStep(time_.fixedDelta);
+        }
+        time_.inFixedStep = false;
+    }
+}
+
+void Engine::QueueDestroy(Object* object) {
+    destroyQueue_.emplace_back(object);
+    if (auto* o = dynamic_cast<SceneObject*>(object)) {
+        o->destroyPending_ = true;
+    } else if (auto* c = dynamic_cast<Component*>(object)) {
+        c->destroyPending_ = true;
+    }
+}
+
+void Engine::DestroyQueued() {
+    // OnDestroy may ask for more destruction; those go in the same step.
+    for (int round = 0; round < 16 && !destroyQueue_.empty(); ++round) {
+        std::vector<Ref<Object>> batch;
+        batch.swap(destroyQueue_);
+        for (auto& ref : batch) {
+            Object* o = ref.Get();
+            if (!o) {
+                continue;
+            }
+            if (auto* so = dynamic_cast<SceneObject*>(o)) {
+                SceneObject::DestroyImmediate(so);
+            } else if (auto* c = dynamic_cast<Component*>(o)) {
+                c->Owner().RemoveComponent(c);
+            }
+        }
+    }
+}
+
+void Engine::SetApplicationPaused(bool paused) {
+    if (paused == paused_) {
+        return;
+    }
+    paused_ = paused;
+    ForRunningScripts([paused](Script* s) { s->OnApplicationPause(paused); });
+}
+
+void Engine::Step() {
+    Log::FlushPending();
+    Trace::FlushPending();
+    // 1. clock
+    double dt = clock_->NextDelta();
+    time_.unscaledDelta = dt;
+    time_.unscaledTime += dt;
+    time_.frameCount += 1;
+    time_.delta = paused_ ? 0.0 : dt * time_.scale;
+    time_.time += time_.delta;
+    routines_->BeginFrame(time_.time, time_.unscaledTime, time_.frameCount);
+    if (paused_) {
+        // In the background a phone runs no frames: only real time passes
+        // and the input stage listens for the return.
+        for (EngineSystem* s : orderedSystems_) {
+            s->Input();
+        }
+        return;
+    }
+    ActivatePendingLoads();                    // 2
+    RunStartStep();                            // 3
+    RunFixedSteps();                           // 4
+    for (EngineSystem* s : orderedSystems_) {  // 5
+        s->Input();
+    }
+    ForRunningScripts([](Script* s) { s->OnUpdate(); });  // 6
+    calls_->Step(time_.time);                             // 7
+    routines_->StepRoutines();                            // 8
+    for (EngineSystem* s : orderedSystems_) {             // 9
+        s->Animate(time_.delta);
+    }
+    ForRunningScripts([](Script* s) { s->OnLateUpdate(); });    // 10
+    ForRunningScripts([](Script* s) { s->OnDebugOverlay(); });  // 11
+    for (EngineSystem* s : orderedSystems_) {
+        s->Draw();
+    }
+    routines_->StepEndOfFrame();  // 12
+    DestroyQueued();              // 13
+    CompactRunning();
+}
+
+void Engine::RunUntil(double seconds) {
+    while (time_.unscaledTime + kTimeEpsilon < seconds) {
+        Step();
+    }
+}
+
+void Engine::RunFrames(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        Step();
+    }
+}
+
+// --- the static facades ----------------------------------------------------------
+
+Notification<const SceneInfo&, LoadMode> SceneManager::OnSceneLoaded;
+Notification<const SceneInfo&, const SceneInfo&> SceneManager::OnActiveSceneChanged;
+
+bool SceneManager::Load(std::string_view name) {
+    return Engine::Current().RequestLoad(name, LoadMode::Single,
+                                         std::make_shared<SceneLoadOperation>());
+}
+
+std::shared_ptr<SceneLoadOperation> SceneManager::LoadAsync(std::string_view name) {
+    auto op = std::make_shared<SceneLoadOperation>();
+    Engine::Current().RequestLoad(name, LoadMode::Background, op);
+    return op;
+}
+
+Scene& SceneManager::Active() {
+    return Engine::Current().ActiveScene();
+}
+
+const std::vector<std::string>& SceneManager::BuildTable() {
+    return Engine::Current().BuildTable();
+}
+
+float Time::Seconds() {
+    return static_cast<float>(SecondsPrecise());
+}
+double Time::SecondsPrecise() {
+    return Engine::Current().GetTime().time;
+}
+float Time::Delta() {
+    const TimeState& t = Engine::Current().GetTime();
+    return static_cast<float>(t.inFixedStep ? t.fixedDelta : t.delta);
+}
+float Time::UnscaledSeconds() {
+    return static_cast<float>(UnscaledSecondsPrecise());
+}
+double Time::UnscaledSecondsPrecise() {
+    return Engine::Current().GetTime().unscaledTime;
+}
+float Time::UnscaledDelta() {
+    return static_cast<float>(Engine::Current().GetTime().unscaledDelta);
+}
+float Time::Scale() {
+    return static_cast<float>(Engine::Current().GetTime().scale);
+}
+void Time::SetScale(float scale) {
+    Engine::Current().MutableTime().scale = scale < 0 ? 0 : scale;
+}
+float Time::FixedDelta() {
+    return static_cast<float>(Engine::Current().GetTime().fixedDelta);
+}
+void Time::SetFixedDelta(float seconds) {
+    if (seconds > 0) {
+        Engine::Current().MutableTime().fixedDelta = seconds;
+    }
+}
+long Time::FrameCount() {
+    return Engine::Current().GetTime().frameCount;
+}
+float Time::SinceSceneLoad() {
+    const TimeState& t = Engine::Current().GetTime();
+    return static_cast<float>(t.time - t.sceneLoadTime);
+}
+
+}  // namespace platform

@@ -1,0 +1,211 @@
+#pragma once
+// The engine: one game thread steps frames, each in this fixed order
+//   1 clock            2 scene activation     3 start step
+//   4 fixed steps (scripts' fixed update, then systems: physics contacts)
+//   5 input            6 update               7 scheduled calls
+//   8 routines         9 animation and tweens 10 late update
+//   11 drawing and the debug overlay          12 end-of-frame routines
+//   13 deferred destruction
+// Engine modules (physics, animation, ...) join the frame as systems, made on
+// first use through System<T>() and living as long as the engine.
+//
+// One engine exists at a time; scripts reach it through the static facades
+// (Time, SceneManager, PreferenceStore::Current(), ...). Making an engine resets
+// every static notification and every static that registered a reset.
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/Macros.h"
+#include "platform/core/PreferenceStore.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+
+namespace platform {
+
+class Script;
+class RoutineScheduler;
+class CallScheduler;
+class SceneFile;
+
+// Where frame time comes from.
+class Clock {
+  public:
+    virtual ~Clock() = default;
+    // Real seconds since the previous frame.
+    virtual double NextDelta() = 0;
+};
+
+// A clock of exactly 1/fps seconds per frame, for headless runs and tests.
+class FixedStepClock final : public Clock {
+  public:
+    explicit FixedStepClock(double fps = 60.0) : step_(1.0 / fps) {}
+    double NextDelta() override { return step_; }
+
+  private:
+    double step_;
+};
+
+// The machine's monotonic clock, for interactive runs.
+class WallClock final : public Clock {
+  public:
+    double NextDelta() override;
+
+  private:
+    double last_ = -1.0;
+};
+
+// A module's share of the frame. Systems run in ascending Order() in each stage.
+class EngineSystem {
+  public:
+    virtual ~EngineSystem() = default;
+    virtual int Order() const { return 0; }
+    // Step 4, after the scripts' fixed update, `dt` seconds of scaled time.
+    virtual void FixedStep(double /*dt*/) {}
+    // Step 5.
+    virtual void Input() {}
+    // Step 9, `dt` seconds of scaled time.
+    virtual void Animate(double /*dt*/) {}
+    // Step 11, after the scripts' debug overlay pass.
+    virtual void Draw() {}
+    // Right after a scene's objects were destroyed.
+    virtual void SceneUnloaded(const SceneInfo& /*scene*/) {}
+};
+
+struct EngineOptions {
+    double fps = 60.0;                    // fixed-step clock rate
+    std::filesystem::path dataDirectory;  // empty: Paths::DataDirectory()
+    std::unique_ptr<Clock> clock;         // null: FixedStepClock(fps)
+};
+
+class Engine {
+  public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The live engine; asserts that one exists.
+    static Engine& Current();
+    static Engine* TryCurrent();
+
+    // Runs one frame.
+    void Step();
+    // Runs frames until `seconds` of unscaled time have passed since the start.
+    void RunUntil(double seconds);
+    void RunFrames(int frames);
+    // Destroys every object (disable and destroy calls) and stops the systems'
+    // work; the engine can still be stepped afterwards, with nothing in it.
+    void Shutdown();
+
+    const TimeState& GetTime() const { return time_; }
+    TimeState& MutableTime() { return time_; }
+    PreferenceStore& Preferences() { return *preferences_; }
+    RoutineScheduler& Routines() { return *routines_; }
+    CallScheduler& Calls() { return *calls_; }
+
+    // The application goes to the background (true) or comes back (false).
+    // Scripts get OnApplicationPause; while paused only real time advances.
+    void SetApplicationPaused(bool paused);
+    bool ApplicationPaused() const { return paused_; }
+
+    template <class T>
+    T& System() {
+        auto it = systems_.find(typeid(T));
+        if (it == systems_.end()) {
+            auto made = std::make_unique<T>();
+            T* raw = made.get();
+            AddSystem(typeid(T), std::move(made));
+            return *raw;
+        }
+        return static_cast<T&>(*it->second);
+    }
+    template <class T>
+    T* FindSystem() const {
+        auto it = systems_.find(typeid(T));
+        return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
+    // --- scenes (see SceneManager.h for the contract) -----------------------
+    Scene& ActiveScene() { return *active_; }
+    Scene& LongLivedScene() { return *longLived_; }
+    // Loaded scenes: the active one, then the long-lived one.
+    std::vector<Scene*> LoadedScenes();
+    const std::vector<std::string>& BuildTable() const { return buildTable_; }
+    // Replaces the build table (tests; the default is read from scenes/build.json).
+    void SetBuildTable(std::vector<std::string> names);
+    // Where scene files are read from (default: Paths::Scenes()).
+    void SetScenesDirectory(std::filesystem::path dir) { scenesDir_ = std::move(dir); }
+    const std::filesystem::path& ScenesDirectory() const { return scenesDir_; }
+    // Loads scene content from `file` instead of scenes/<name>.json, under the
+    // scene name `name` (which then need not be in the build table).
+    bool LoadFromFile(const std::filesystem::path& file, std::string name);
+
+    bool RequestLoad(std::string_view name, LoadMode mode, std::shared_ptr<SceneLoadOperation> op);
+
+    // --- internal hooks for Component / Script --------------------------------
+    void ScriptBecameLive(Script* script);
+    void ScriptStoppedLive(Script* script);
+    void QueueDestroy(Object* object);
+
+  private:
+    struct PendingLoad;
+    void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
+    void ActivatePendingLoads();
+    bool ActivateScene(PendingLoad& load);
+    void RunStartStep();
+    void RunFixedSteps();
+    template <class F>
+    void ForRunningScripts(F&& f);
+    void CompactRunning();
+    void DestroyQueued();
+    void DestroyScene(Scene& scene);
+
+    EngineOptions options_;
+    std::unique_ptr<Clock> clock_;
+    TimeState time_;
+    std::unique_ptr<PreferenceStore> preferences_;
+    std::unique_ptr<RoutineScheduler> routines_;
+    std::unique_ptr<CallScheduler> calls_;
+    std::map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
+    std::vector<EngineSystem*> orderedSystems_;
+
+    std::unique_ptr<Scene> active_;
+    std::unique_ptr<Scene> longLived_;
+    std::vector<std::string> buildTable_;
+    std::filesystem::path scenesDir_;
+    std::vector<std::unique_ptr<PendingLoad>> pendingLoads_;
+
+    std::vector<Script*> pendingStart_;
+    std::vector<Script*> running_;
+    int iterating_ = 0;
+    bool runningDirty_ = false;
+    std::vector<Ref<Object>> destroyQueue_;
+    double fixedAccumulator_ = 0.0;
+    bool paused_ = false;
+};
+
+// Runs every reset registered with RegisterStaticReset (and clears every
+// Notification); the Engine calls it when it starts.
+void ResetStatics();
+
+namespace detail {
+struct StaticResetRegistrar {
+    explicit StaticResetRegistrar(void (*reset)());
+};
+}  // namespace detail
+
+}  // namespace platform
+
+// Registers a function that puts a script's static fields back to their
+// program-start values whenever an Engine starts (runs and tests never share
+// statics).
+#define REGISTER_STATIC_RESET(fn)                                                                  \
+    static const ::platform::detail::StaticResetRegistrar DP_CONCAT(dpStaticReset_, __COUNTER__) { \
+        fn                                                                                         \
+    }

@@ -1,0 +1,291 @@
+#include "platform/core/FieldTraits.h"
+
+#include <cstdio>
+
+#include "platform/core/Registry.h"
+
+namespace platform {
+
+std::string DescribeJson(const nlohmann::json& value) {
+    switch (value.type()) {
+        case nlohmann::json::value_t::object:
+            return "an object";
+        case nlohmann::json::value_t::array:
+            return "a list";
+        case nlohmann::json::value_t::null:
+            return "null";
+        default: {
+            std::string s = value.dump();
+            if (s.size() > 40) {
+                s = s.substr(0, 37) + "...";
+            }
+            return s;
+        }
+    }
+}
+
+bool FieldTraits<bool>::Read(const nlohmann::json& j, bool& out, FieldContext& ctx) {
+    if (j.is_boolean()) {
+        out = j.get<bool>();
+        return true;
+    }
+    ctx.Fail(std::string("expected ") + kKind + ", got " + DescribeJson(j));
+    return false;
+}
+
+bool FieldTraits<std::string>::Read(const nlohmann::json& j, std::string& out, FieldContext& ctx) {
+    if (j.is_string()) {
+        out = j.get<std::string>();
+        return true;
+    }
+    ctx.Fail(std::string("expected ") + kKind + ", got " + DescribeJson(j));
+    return false;
+}
+
+bool ReadNumbers(const nlohmann::json& j, float* out, int n, FieldContext& ctx) {
+    if (!j.is_array() || static_cast<int>(j.size()) != n) {
+        ctx.Fail("expected a list of " + std::to_string(n) + " numbers, got " + DescribeJson(j));
+        return false;
+    }
+    for (int i = 0; i < n; ++i) {
+        if (!j[i].is_number()) {
+            ctx.Fail("expected a list of " + std::to_string(n) + " numbers, got " +
+                     DescribeJson(j[i]) + " at [" + std::to_string(i) + "]");
+            return false;
+        }
+        out[i] = j[i].get<float>();
+    }
+    return true;
+}
+
+bool FieldTraits<glm::quat>::Read(const nlohmann::json& j, glm::quat& out, FieldContext& ctx) {
+    glm::vec3 e;
+    if (!ReadNumbers(j, &e[0], 3, ctx)) {
+        ctx.error = std::string("expected ") + kKind + ", got " + DescribeJson(j);
+        return false;
+    }
+    out = EulerToQuat(e);
+    return true;
+}
+
+namespace {
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+}  // namespace
+
+bool FieldTraits<Color>::Read(const nlohmann::json& j, Color& out, FieldContext& ctx) {
+    if (j.is_string()) {
+        std::string s = j.get<std::string>();
+        if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
+            float parts[4] = {1, 1, 1, 1};
+            bool ok = true;
+            for (size_t i = 1, k = 0; i < s.size(); i += 2, ++k) {
+                int hi = HexDigit(s[i]), lo = HexDigit(s[i + 1]);
+                if (hi < 0 || lo < 0) {
+                    ok = false;
+                    break;
+                }
+                parts[k] = static_cast<float>(hi * 16 + lo) / 255.0f;
+            }
+            if (ok) {
+                out = {parts[0], parts[1], parts[2], parts[3]};
+                return true;
+            }
+        }
+    } else if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
+        float parts[4] = {1, 1, 1, 1};
+        FieldContext* c = &ctx;
+        if (ReadNumbers(j, parts, static_cast<int>(j.size()), *c)) {
+            out = {parts[0], parts[1], parts[2], parts[3]};
+            return true;
+        }
+    }
+    ctx.Fail(std::string("expected ") + kKind + ", got " + DescribeJson(j));
+    return false;
+}
+
+bool ReadObjectPath(const nlohmann::json& j, SceneObject*& out, FieldContext& ctx) {
+    if (j.is_null()) {
+        out = nullptr;
+        return true;
+    }
+    if (!j.is_string()) {
+        ctx.Fail("expected an object path (\"/Root/Child\") or null, got " + DescribeJson(j));
+        return false;
+    }
+    std::string path = j.get<std::string>();
+    out = ctx.ResolvePath(path);
+    if (!out) {
+        ctx.Fail("no object at path \"" + path + "\"");
+        return false;
+    }
+    return true;
+}
+
+bool ReadComponentPath(const nlohmann::json& j, SceneObject*& object, std::string& typeName,
+                       FieldContext& ctx) {
+    if (j.is_object()) {
+        if (!j.contains("path")) {
+            ctx.Fail("a component reference needs \"path\"");
+            return false;
+        }
+        if (j.contains("component")) {
+            if (!j["component"].is_string()) {
+                ctx.Fail("\"component\" must be a type name");
+                return false;
+            }
+            typeName = j["component"].get<std::string>();
+            if (!Registry::Find(typeName)) {
+                ctx.Fail("unknown component type \"" + typeName + "\"");
+                return false;
+            }
+        }
+        return ReadObjectPath(j["path"], object, ctx);
+    }
+    return ReadObjectPath(j, object, ctx);
+}
+
+bool FieldTraits<SceneEvent>::Read(const nlohmann::json& j, SceneEvent& out, FieldContext& ctx) {
+    if (!j.is_array()) {
+        ctx.Fail(std::string("expected ") + kKind + ", got " + DescribeJson(j));
+        return false;
+    }
+    SceneEvent event;
+    for (size_t i = 0; i < j.size(); ++i) {
+        const auto& a = j[i];
+        std::string at = "[" + std::to_string(i) + "]: ";
+        if (!a.is_object() || !a.contains("target") || !a.contains("method") ||
+            !a["method"].is_string()) {
+            ctx.Fail(at + "an action is {\"target\": path, \"method\": name, \"arg\": value}");
+            return false;
+        }
+        SceneObject* target = nullptr;
+        if (!ReadObjectPath(a["target"], target, ctx)) {
+            ctx.error = at + ctx.error;
+            return false;
+        }
+        if (!target) {
+            ctx.Fail(at + "an action needs a target");
+            return false;
+        }
+        std::string method = a["method"].get<std::string>();
+        MethodArg arg;
+        if (a.contains("arg")) {
+            const auto& v = a["arg"];
+            if (v.is_boolean()) {
+                arg = MethodArg(v.get<bool>());
+            } else if (v.is_number_integer()) {
+                arg = MethodArg(v.get<int>());
+            } else if (v.is_number()) {
+                arg = MethodArg(v.get<float>());
+            } else if (v.is_string()) {
+                arg = MethodArg(v.get<std::string>());
+            } else if (v.is_object() && v.contains("object")) {
+                SceneObject* o = nullptr;
+                if (!ReadObjectPath(v["object"], o, ctx)) {
+                    ctx.error = at + "arg: " + ctx.error;
+                    return false;
+                }
+                arg = MethodArg(o);
+            } else if (!v.is_null()) {
+                ctx.Fail(at + "arg must be a number, boolean, text or {\"object\": path}");
+                return false;
+            }
+        }
+        std::string typeName = a.contains("component") && a["component"].is_string()
+                                   ? a["component"].get<std::string>()
+                                   : std::string();
+        if (method == "SetActive" && typeName.empty()) {
+            bool active = false;
+            if (!ConvertArg(arg, active)) {
+                ctx.Fail(at + "SetActive takes a boolean arg");
+                return false;
+            }
+            event.BindSetActive(target, active);
+            continue;
+        }
+        Component* found = nullptr;
+        const MethodInfo* info = nullptr;
+        for (size_t k = 0; k < target->ComponentCount() && !found; ++k) {
+            Component* c = target->ComponentAt(k);
+            const TypeInfo* t = Registry::Find(typeid(*c));
+            if (!t || (!typeName.empty() && t->name != typeName)) {
+                continue;
+            }
+            if (const MethodInfo* m = t->FindMethod(method)) {
+                found = c;
+                info = m;
+            }
+        }
+        if (!found) {
+            ctx.Fail(at + "no component" + (typeName.empty() ? "" : " " + typeName) + " of " +
+                     target->Path() + " has a method \"" + method + "\"");
+            return false;
+        }
+        if (info->arg != ArgKind::None) {
+            std::string err;
+            // Check the argument now so that a wrong one is a load error.
+            bool ok = true;
+            switch (info->arg) {
+                case ArgKind::Int: {
+                    int v;
+                    ok = ConvertArg(arg, v);
+                    break;
+                }
+                case ArgKind::Float: {
+                    float v;
+                    ok = ConvertArg(arg, v);
+                    break;
+                }
+                case ArgKind::Bool: {
+                    bool v;
+                    ok = ConvertArg(arg, v);
+                    break;
+                }
+                case ArgKind::String: {
+                    std::string v;
+                    ok = ConvertArg(arg, v);
+                    break;
+                }
+                case ArgKind::Object: {
+                    SceneObject* v;
+                    ok = ConvertArg(arg, v);
+                    break;
+                }
+                case ArgKind::None:
+                    break;
+            }
+            if (!ok) {
+                ctx.Fail(at + "method \"" + method + "\" takes " + ArgKindName(info->arg) +
+                         ", the arg is " + arg.KindName());
+                return false;
+            }
+        }
+        event.BindMethod(found, method, arg);
+    }
+    out = std::move(event);
+    return true;
+}
+
+void FieldTraits<SceneEvent>::Remap(SceneEvent& event, const CloneMap& map) {
+    for (auto& a : event.MutableActions()) {
+        if (Component* c = a.component.Get()) {
+            a.component = static_cast<Component*>(map.Map(c));
+        }
+        if (SceneObject* o = a.object.Get()) {
+            a.object = static_cast<SceneObject*>(map.Map(o));
+        }
+    }
+}
+
+}  // namespace platform

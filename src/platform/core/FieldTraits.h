@@ -1,0 +1,238 @@
+#pragma once
+// How a field's value is read from scene data, and how it is carried over
+// when an object tree is cloned. Each type a script field may have
+// specialises FieldTraits<T> with:
+//
+//   static constexpr const char* kKind;                         // for messages
+//   static bool Read(const nlohmann::json&, T&, FieldContext&); // false: ctx.Fail(...) said why
+//   static void Remap(T&, const CloneMap&);                     // references into a clone
+//
+// Modules add their own (audio clips, animator controllers, ...) next to the
+// type. Built in: bool, integers, float, double, std::string, glm vectors,
+// rotations (Euler degrees), Color, enumerations with DP_ENUM_NAMES, Refs to
+// objects and components, std::vector of any of these, and SceneEvent.
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/core/Color.h"
+#include "platform/core/EnumNames.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneEvent.h"
+#include "platform/core/SceneObject.h"
+
+namespace platform {
+
+// What a field reader may ask of the scene being loaded.
+class FieldContext {
+  public:
+    virtual ~FieldContext() = default;
+    // The object at `path` ("/Root/Child") in the scene being read, or null.
+    virtual SceneObject* ResolvePath(std::string_view path) = 0;
+    // Records why the value could not be read.
+    void Fail(std::string message) { error = std::move(message); }
+    std::string error;
+};
+
+// Maps objects and components of a cloned tree to their copies.
+class CloneMap {
+  public:
+    virtual ~CloneMap() = default;
+    // The copy of `original` when it lies inside the cloned tree, else `original`.
+    virtual Object* Map(Object* original) const = 0;
+};
+
+// A short description of a JSON value for messages: `"abc"`, `12`, `an object`.
+std::string DescribeJson(const nlohmann::json& value);
+
+template <class T, class Enable = void>
+struct FieldTraits;
+
+template <>
+struct FieldTraits<bool> {
+    static constexpr const char* kKind = "a boolean";
+    static bool Read(const nlohmann::json& j, bool& out, FieldContext& ctx);
+    static void Remap(bool&, const CloneMap&) {}
+};
+
+template <class T>
+struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+    static constexpr const char* kKind = "an integer";
+    static bool Read(const nlohmann::json& j, T& out, FieldContext& ctx) {
+        if (j.is_number_integer()) {
+            out = j.get<T>();
+            return true;
+        }
+        if (j.is_number_float() && j.get<double>() == static_cast<double>(j.get<long long>())) {
+            out = static_cast<T>(j.get<long long>());
+            return true;
+        }
+        ctx.Fail(std::string("expected ") + kKind + ", got " + DescribeJson(j));
+        return false;
+    }
+    static void Remap(T&, const CloneMap&) {}
+};
+
+template <class T>
+struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+    static constexpr const char* kKind = "a number";
+    static bool Read(const nlohmann::json& j, T& out, FieldContext& ctx) {
+        if (j.is_number()) {
+            out = j.get<T>();
+            return true;
+        }
+        ctx.Fail(std::string("expected ") + kKind + ", got " + DescribeJson(j));
+        return false;
+    }
+    static void Remap(T&, const CloneMap&) {}
+};
+
+template <>
+struct FieldTraits<std::string> {
+    static constexpr const char* kKind = "a text";
+    static bool Read(const nlohmann::json& j, std::string& out, FieldContext& ctx);
+    static void Remap(std::string&, const CloneMap&) {}
+};
+
+// Reads an array of N numbers into out[0..N).
+bool ReadNumbers(const nlohmann::json& j, float* out, int n, FieldContext& ctx);
+
+template <int N>
+struct FieldTraits<glm::vec<N, float, glm::defaultp>> {
+    static constexpr const char* kKind = "a vector";
+    static bool Read(const nlohmann::json& j, glm::vec<N, float, glm::defaultp>& out,
+                     FieldContext& ctx) {
+        return ReadNumbers(j, &out[0], N, ctx);
+    }
+    static void Remap(glm::vec<N, float, glm::defaultp>&, const CloneMap&) {}
+};
+
+template <>
+struct FieldTraits<glm::quat> {
+    static constexpr const char* kKind = "a rotation (Euler degrees [x, y, z])";
+    static bool Read(const nlohmann::json& j, glm::quat& out, FieldContext& ctx);
+    static void Remap(glm::quat&, const CloneMap&) {}
+};
+
+template <>
+struct FieldTraits<Color> {
+    static constexpr const char* kKind = "a colour (\"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a])";
+    static bool Read(const nlohmann::json& j, Color& out, FieldContext& ctx);
+    static void Remap(Color&, const CloneMap&) {}
+};
+
+template <class E>
+struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E> && HasEnumNames<E>::value>> {
+    static constexpr const char* kKind = "an enumeration name";
+    static bool Read(const nlohmann::json& j, E& out, FieldContext& ctx) {
+        if (j.is_number_integer()) {
+            out = static_cast<E>(j.get<int>());
+            return true;
+        }
+        if (j.is_string()) {
+            if (auto v = EnumFromName<E>(j.get<std::string>())) {
+                out = *v;
+                return true;
+            }
+            std::string names;
+            for (auto& [v, n] : EnumNames<E>::Values()) {
+                names += (names.empty() ? "" : ", ") + std::string(n);
+            }
+            ctx.Fail("unknown name " + DescribeJson(j) + " (one of: " + names + ")");
+            return false;
+        }
+        ctx.Fail(std::string("expected ") + kKind + ", got " + DescribeJson(j));
+        return false;
+    }
+    static void Remap(E&, const CloneMap&) {}
+};
+
+// Reads an object path (or null) and resolves it in the scene.
+bool ReadObjectPath(const nlohmann::json& j, SceneObject*& out, FieldContext& ctx);
+// Reads a component reference: a path (first component of the wanted type on
+// that object) or {"path": ..., "component": "Type"}.
+bool ReadComponentPath(const nlohmann::json& j, SceneObject*& object, std::string& typeName,
+                       FieldContext& ctx);
+
+template <class T>
+struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Object, T>>> {
+    static constexpr const char* kKind = "an object path";
+    static bool Read(const nlohmann::json& j, Ref<T>& out, FieldContext& ctx) {
+        if constexpr (std::is_same_v<T, SceneObject>) {
+            SceneObject* o = nullptr;
+            if (!ReadObjectPath(j, o, ctx)) {
+                return false;
+            }
+            out = o;
+            return true;
+        } else {
+            SceneObject* o = nullptr;
+            std::string typeName;
+            if (!ReadComponentPath(j, o, typeName, ctx)) {
+                return false;
+            }
+            if (!o) {
+                out = nullptr;
+                return true;
+            }
+            for (size_t i = 0; i < o->ComponentCount(); ++i) {
+                Component* c = o->ComponentAt(i);
+                if (auto* t = dynamic_cast<T*>(c);
+                    t && (typeName.empty() || c->TypeName() == typeName)) {
+                    out = t;
+                    return true;
+                }
+            }
+            ctx.Fail("object " + o->Path() + " has no component of the wanted type" +
+                     (typeName.empty() ? std::string() : " " + typeName));
+            return false;
+        }
+    }
+    static void Remap(Ref<T>& ref, const CloneMap& map) {
+        if (T* p = ref.Get()) {
+            ref = static_cast<T*>(map.Map(p));
+        }
+    }
+};
+
+template <class T>
+struct FieldTraits<std::vector<T>> {
+    static constexpr const char* kKind = "a list";
+    static bool Read(const nlohmann::json& j, std::vector<T>& out, FieldContext& ctx) {
+        if (!j.is_array()) {
+            ctx.Fail(std::string("expected a list, got ") + DescribeJson(j));
+            return false;
+        }
+        std::vector<T> items;
+        items.reserve(j.size());
+        for (size_t i = 0; i < j.size(); ++i) {
+            T item{};
+            if (!FieldTraits<T>::Read(j[i], item, ctx)) {
+                ctx.error = "[" + std::to_string(i) + "]: " + ctx.error;
+                return false;
+            }
+            items.push_back(std::move(item));
+        }
+        out = std::move(items);
+        return true;
+    }
+    static void Remap(std::vector<T>& items, const CloneMap& map) {
+        for (auto& item : items) {
+            FieldTraits<T>::Remap(item, map);
+        }
+    }
+};
+
+template <>
+struct FieldTraits<SceneEvent> {
+    static constexpr const char* kKind =
+        "a list of actions ({\"target\": path, \"method\": name, \"arg\": value})";
+    static bool Read(const nlohmann::json& j, SceneEvent& out, FieldContext& ctx);
+    static void Remap(SceneEvent& event, const CloneMap& map);
+};
+
+}  // namespace platform

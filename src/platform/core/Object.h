@@ -1,0 +1,37 @@
+#pragma once
+// The base of every engine thing a weak reference can name: scene objects and
+// their components. Each object owns a slot in a process-wide handle table;
+// the slot's generation changes when the object dies, so every Ref to it then
+// reads as empty instead of dangling.
+#include <cstdint>
+
+namespace platform {
+
+class Object {
+  public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    // Handle slot and generation; together they name this object for its life.
+    uint32_t HandleSlot() const { return slot_; }
+    uint32_t HandleGeneration() const { return generation_; }
+
+    // True once destruction has been asked for (it happens at the end of the frame).
+    bool IsDestroyPending() const { return destroyPending_; }
+
+  protected:
+    bool destroyPending_ = false;
+
+  private:
+    uint32_t slot_;
+    uint32_t generation_;
+};
+
+namespace detail {
+// The live object in `slot` if its generation is `generation`, else null.
+Object* LookupHandle(uint32_t slot, uint32_t generation);
+}  // namespace detail
+
+}  // namespace platform

@@ -1,0 +1,148 @@
+#pragma once
+// Routines: resumable tasks of a script, written as C++20 coroutines.
+//
+//   Routine EpisodeOne::GateOpen() {
+//       co_await Wait(5.75f);
+//       gate->Play();
+//   }
+//
+// A routine starts when a script starts it (StartRoutine) and runs at once up
+// to its first wait. What it may wait for:
+//   co_await Wait(s)          s seconds of scaled game time;
+//   co_await WaitRealtime(s)  s seconds of unscaled time;
+//   co_await NextFrame()      the routine step of the next frame;
+//   co_await EndOfFrame()     the end of the current frame;
+//   co_await op               a std::shared_ptr to an AsyncOperation (scene
+//                             load, web request), polled once per frame;
+//   co_await Child()          another routine, started at once; or a
+//                             RoutineHandle of one already running.
+// A timed wait ends on the first frame, after the one that began it, whose
+// clock is at or after its time. Waits allocate nothing: a routine's frame is
+// allocated once, when it is made.
+#include <coroutine>
+#include <cstdint>
+#include <memory>
+#include <type_traits>
+
+#include "platform/core/AsyncOperation.h"
+
+namespace platform {
+
+namespace detail {
+struct RoutineRecord;
+}
+
+struct WaitSeconds {
+    double seconds;
+};
+struct WaitRealtimeSeconds {
+    double seconds;
+};
+struct WaitNextFrame {};
+struct WaitEndOfFrame {};
+
+// Seconds of scaled game time.
+inline WaitSeconds Wait(double seconds) {
+    return {seconds};
+}
+// Seconds of unscaled (real) time.
+inline WaitRealtimeSeconds WaitRealtime(double seconds) {
+    return {seconds};
+}
+inline WaitNextFrame NextFrame() {
+    return {};
+}
+inline WaitEndOfFrame EndOfFrame() {
+    return {};
+}
+
+// A started routine, as long as it runs (also while paused). Empty once the
+// routine has ended or was stopped.
+class RoutineHandle {
+  public:
+    RoutineHandle() = default;
+    explicit operator bool() const { return IsRunning(); }
+    // True while the routine exists (waiting, running or paused).
+    bool IsRunning() const;
+    bool IsPaused() const;
+    detail::RoutineRecord* Record() const;
+
+  private:
+    friend struct detail::RoutineRecord;
+    friend class RoutineScheduler;
+    RoutineHandle(detail::RoutineRecord* r, uint32_t g) : record_(r), generation_(g) {}
+    detail::RoutineRecord* record_ = nullptr;
+    uint32_t generation_ = 0;
+};
+
+class Routine {
+  public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    struct TimeAwaiter {
+        double seconds;
+        bool realtime;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(Handle h) const;
+        void await_resume() const noexcept {}
+    };
+    struct FrameAwaiter {
+        bool endOfFrame;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(Handle h) const;
+        void await_resume() const noexcept {}
+    };
+    struct OperationAwaiter {
+        AsyncOperationPtr op;
+        bool await_ready() const noexcept { return !op || op->IsDone(); }
+        void await_suspend(Handle h) const;
+        void await_resume() const noexcept {}
+    };
+    struct ChildAwaiter {
+        Handle child;  // owned until started
+        RoutineHandle running;
+        bool await_ready() const noexcept { return false; }
+        bool await_suspend(Handle h);
+        void await_resume() const noexcept {}
+    };
+
+    struct promise_type {
+        detail::RoutineRecord* record = nullptr;
+
+        Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() noexcept {}
+        void unhandled_exception();
+
+        TimeAwaiter await_transform(WaitSeconds w) { return {w.seconds, false}; }
+        TimeAwaiter await_transform(WaitRealtimeSeconds w) { return {w.seconds, true}; }
+        FrameAwaiter await_transform(WaitNextFrame) { return {false}; }
+        FrameAwaiter await_transform(WaitEndOfFrame) { return {true}; }
+        template <class Op, class = std::enable_if_t<std::is_base_of_v<AsyncOperation, Op>>>
+        OperationAwaiter await_transform(const std::shared_ptr<Op>& op) {
+            return {std::static_pointer_cast<AsyncOperation>(op)};
+        }
+        ChildAwaiter await_transform(Routine&& child) { return {child.Release(), {}}; }
+        ChildAwaiter await_transform(RoutineHandle running) { return {nullptr, running}; }
+    };
+
+    Routine() = default;
+    Routine(Routine&& other) noexcept : handle_(other.Release()) {}
+    Routine& operator=(Routine&& other) noexcept;
+    ~Routine();
+    explicit operator bool() const { return static_cast<bool>(handle_); }
+    // Gives up ownership of the coroutine (to the scheduler).
+    Handle Release() noexcept {
+        Handle h = handle_;
+        handle_ = nullptr;
+        return h;
+    }
+
+  private:
+    explicit Routine(Handle h) : handle_(h) {}
+    Handle handle_ = nullptr;
+};
+
+}  // namespace platform

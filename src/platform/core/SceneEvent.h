@@ -1,0 +1,51 @@
+#pragma once
+// A list of actions bound to a control or script, in the scene data or in
+// code, invoked together and in the order bound. A data-bound action calls a
+// registered method by name on a component (with an optional argument), or
+// "SetActive" on an object. Targets destroyed since binding are skipped.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/MethodArg.h"
+#include "platform/core/Ref.h"
+
+namespace platform {
+
+class SceneObject;
+
+class SceneEvent {
+  public:
+    struct Action {
+        Ref<Component> component;  // target of a method call, or
+        Ref<SceneObject> object;   // target of "SetActive"
+        std::string method;
+        MethodArg arg;
+        std::function<void()> call;  // a code-bound listener
+        int token = 0;
+    };
+
+    // Binds a code listener; returns a token for RemoveListener.
+    int AddListener(std::function<void()> listener);
+    void RemoveListener(int token);
+    // Removes the code listeners (data-bound actions stay).
+    void RemoveAllListeners();
+    // Binds a call of `method` on `target` (a registered method of its type).
+    void BindMethod(Component* target, std::string method, MethodArg arg = {});
+    // Binds "SetActive" with `active` on `target`.
+    void BindSetActive(SceneObject* target, bool active);
+
+    // Runs every action in bound order. Actions bound while it runs wait for
+    // the next Invoke.
+    void Invoke() const;
+    size_t Count() const { return actions_.size(); }
+    const std::vector<Action>& Actions() const { return actions_; }
+    std::vector<Action>& MutableActions() { return actions_; }
+
+  private:
+    std::vector<Action> actions_;
+    int lastToken_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,124 @@
+#include "platform/core/Script.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Registry.h"
+#include "platform/core/Time.h"
+#include "platform/core/detail/CallScheduler.h"
+#include "platform/core/detail/RoutineScheduler.h"
+
+namespace platform {
+
+Script::~Script() {
+    if (!routines_.empty()) {
+        if (Engine* e = Engine::TryCurrent()) {
+            e->Routines().StopAll(this);
+        }
+    }
+}
+
+RoutineHandle Script::StartRoutine(Routine routine) {
+    if (!routine) {
+        return {};
+    }
+    if (!Owner().ActiveInHierarchy() || destroyed_) {
+        Log::Warning("routine not started: object " + Owner().Path() + " is inactive");
+        return {};
+    }
+    return Engine::Current().Routines().Start(routine.Release(), this, "");
+}
+
+RoutineHandle Script::StartRoutine(std::string_view name, const MethodArg& arg) {
+    const TypeInfo* info = Registry::Find(typeid(*this));
+    const RoutineInfo* r = info ? info->FindRoutine(name) : nullptr;
+    if (!r) {
+        Log::Error("no routine named \"" + std::string(name) + "\" on " +
+                   std::string(TypeName().empty() ? "an unregistered script" : TypeName()) +
+                   " of " + Owner().Path());
+        return {};
+    }
+    if (!Owner().ActiveInHierarchy() || destroyed_) {
+        Log::Warning("routine \"" + std::string(name) + "\" not started: object " + Owner().Path() +
+                     " is inactive");
+        return {};
+    }
+    Routine made = r->make(*this, arg);
+    return Engine::Current().Routines().Start(made.Release(), this, std::string(name));
+}
+
+void Script::StopRoutine(std::string_view name) {
+    // Copy: stopping edits routines_.
+    auto records = routines_;
+    for (auto* rec : records) {
+        if (rec->owner == this && rec->name == name) {
+            Engine::Current().Routines().Stop(rec);
+        }
+    }
+}
+
+void Script::StopRoutine(RoutineHandle routine) {
+    if (routine.IsRunning() && routine.Record()->owner == this) {
+        Engine::Current().Routines().Stop(routine.Record());
+    }
+}
+
+void Script::StopAllRoutines() {
+    if (!routines_.empty()) {
+        Engine::Current().Routines().StopAll(this);
+    }
+}
+
+void Script::PauseRoutine(RoutineHandle routine) {
+    if (routine.IsRunning() && routine.Record()->owner == this) {
+        Engine::Current().Routines().Pause(routine.Record());
+    }
+}
+
+void Script::ResumeRoutine(RoutineHandle routine) {
+    if (routine.IsPaused() && routine.Record()->owner == this) {
+        Engine::Current().Routines().Resume(routine.Record());
+    }
+}
+
+void Script::ScheduleCall(std::string_view method, float delay, float repeatEvery) {
+    const TypeInfo* info = Registry::Find(typeid(*this));
+    if (!info || !info->FindMethod(method)) {
+        Log::Error("cannot schedule \"" + std::string(method) + "\": " +
+                   std::string(TypeName().empty() ? "an unregistered script" : TypeName()) +
+                   " has no method of that name");
+        return;
+    }
+    Engine::Current().Calls().Schedule(this, method, Time::SecondsPrecise() + delay, repeatEvery);
+}
+
+void Script::CancelCall(std::string_view method) {
+    Engine::Current().Calls().Cancel(this, method);
+}
+
+void Script::CancelAllCalls() {
+    Engine::Current().Calls().CancelAll(this);
+}
+
+bool Script::IsCallScheduled(std::string_view method) const {
+    return Engine::Current().Calls().IsScheduled(this, method);
+}
+
+bool Script::CallMethod(std::string_view name, const MethodArg& arg) {
+    const TypeInfo* info = Registry::Find(typeid(*this));
+    const MethodInfo* m = info ? info->FindMethod(name) : nullptr;
+    if (!m) {
+        Log::Error("no method named \"" + std::string(name) + "\" on " +
+                   std::string(TypeName().empty() ? "an unregistered script" : TypeName()) +
+                   " of " + Owner().Path());
+        return false;
+    }
+    std::string error;
+    if (!m->invoke(*this, arg, error)) {
+        Log::Error("method \"" + std::string(name) + "\" of " + std::string(TypeName()) + " " +
+                   error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+#pragma once
+// A running engine for one test: a fresh temporary data directory, the fixed
+// 60 fps clock unless told otherwise, the log and the trace captured. Scenes
+// come from the shipped scenes/ unless the test points elsewhere.
+#include <memory>
+#include <string>
+
+#include "common/TempDir.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Trace.h"
+
+namespace testutil {
+
+class TestWorld {
+  public:
+    explicit TestWorld(double fps = 60.0) {
+        platform::EngineOptions options;
+        options.fps = fps;
+        options.dataDirectory = data.Path();
+        engine = std::make_unique<platform::Engine>(std::move(options));
+    }
+    ~TestWorld() { engine.reset(); }
+
+    platform::Engine& Engine() { return *engine; }
+    void Step(int frames = 1) { engine->RunFrames(frames); }
+    // Runs until `seconds` of time have passed since the start.
+    void RunUntil(double seconds) { engine->RunUntil(seconds); }
+    double Now() const { return engine->GetTime().unscaledTime; }
+    long Frame() const { return engine->GetTime().frameCount; }
+
+    TempDir data;
+    platform::LogCapture log;
+    platform::TraceCapture trace;
+    std::unique_ptr<platform::Engine> engine;
+};
+
+}  // namespace testutil

@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "common/TestWorld.h"
+#include "platform/core/Registry.h"
+#include "platform/core/Script.h"
+#include "platform/core/Time.h"
+
+using namespace platform;
+
+namespace {
+
+class Runner : public Script {
+  public:
+    std::vector<std::pair<std::string, long>> marks;  // (what, frame)
+    void Mark(const std::string& what) { marks.emplace_back(what, Time::FrameCount()); }
+
+    Routine Waits(double seconds) {
+        Mark("begin");
+        co_await Wait(seconds);
+        Mark("after");
+    }
+    Routine Frames() {
+        Mark("begin");
+        co_await NextFrame();
+        Mark("next");
+        co_await EndOfFrame();
+        Mark("end");
+    }
+    Routine Ticker() {
+        for (;;) {
+            Mark("tick");
+            co_await Wait(1.0);
+        }
+    }
+    Routine Child() {
+        co_await Wait(0.5);
+        Mark("child");
+    }
+    Routine Parent() {
+        Mark("parent");
+        co_await Child();
+        Mark("parent-after");
+    }
+    Routine Instant() {
+        Mark("instant");
+        co_return;
+    }
+    Routine ParentOfInstant() {
+        co_await Instant();
+        Mark("went-on");
+    }
+    void OnLateUpdate() override {
+        if (markLate) {
+            Mark("late");
+        }
+    }
+    bool markLate = false;
+};
+REGISTER_SCRIPT(Runner, routine("Ticker", &Runner::Ticker));
+
+class RoutineTest : public ::testing::Test {
+  protected:
+    Runner* MakeRunner() { return SceneObject::Create("R")->AddComponent<Runner>(); }
+    testutil::TestWorld world;
+};
+
+TEST_F(RoutineTest, WaitEndsOnFirstFrameAtOrAfterItsTime) {
+    // At 60 fps frame N has time N/60. A wait begun in frame 1 (t=1/60) for
+    // one second ends at the first frame with t >= 61/60: frame 61.
+    struct Case {
+        double seconds;
+        long expectedFrame;
+    };
+    for (Case c : {Case{1.0, 61}, Case{0.0, 2}, Case{0.01, 2}, Case{1.0 / 60.0, 2}, Case{0.02, 3},
+                   Case{3.0, 181}}) {
+        testutil::TestWorld w;
+        auto* r = SceneObject::Create("R")->AddComponent<Runner>();
+        w.Step();
+        r->StartRoutine(r->Waits(c.seconds));
+        w.Step(200);
+        ASSERT_EQ(r->marks.size(), 2u) << c.seconds;
+        EXPECT_EQ(r->marks[0].second, 1);
+        EXPECT_EQ(r->marks[1].second, c.expectedFrame) << "wait of " << c.seconds << " s";
+        w.engine.reset();
+    }
+}
+
+TEST_F(RoutineTest, NextFrameAndEndOfFrame) {
+    auto* r = MakeRunner();
+    r->markLate = true;
+    world.Step();
+    r->marks.clear();
+    r->StartRoutine(r->Frames());  // between frames: counts as frame 1
+    world.Step();
+    // begin (frame 1), then frame 2: next (routine step) before late update,
+    // end after late update.
+    std::vector<std::pair<std::string, long>> want{
+        {"begin", 1}, {"next", 2}, {"late", 2}, {"end", 2}};
+    EXPECT_EQ(r->marks, want);
+}
+
+TEST_F(RoutineTest, PausedRoutineRunsOnFromWhereItStood) {
+    auto* r = MakeRunner();
+    world.Step();
+    RoutineHandle h = r->StartRoutine(r->Ticker());  // tick at frame 1
+    world.RunUntil(1.5);                             // tick at frame 61
+    r->PauseRoutine(h);
+    EXPECT_TRUE(h.IsPaused());
+    world.RunUntil(5.0);
+    EXPECT_EQ(r->marks.size(), 2u) << "a paused routine does nothing";
+    r->ResumeRoutine(h);  // runs on at once: the abandoned wait is over
+    EXPECT_EQ(r->marks.size(), 3u);
+    EXPECT_EQ(r->marks.back().second, 300);
+    world.RunUntil(6.1);
+    EXPECT_EQ(r->marks.size(), 4u);
+}
+
+TEST_F(RoutineTest, StopByNameAndStopAll) {
+    auto* r = MakeRunner();
+    world.Step();
+    r->StartRoutine("Ticker");
+    r->StartRoutine("Ticker");
+    r->StartRoutine(r->Waits(10));
+    EXPECT_EQ(r->RoutineCount(), 3u);
+    r->StopRoutine("Ticker");
+    EXPECT_EQ(r->RoutineCount(), 1u);
+    r->StopAllRoutines();
+    EXPECT_EQ(r->RoutineCount(), 0u);
+    world.RunUntil(12);
+    EXPECT_EQ(r->marks.size(), 3u) << "two ticks and one begin, nothing after the stop";
+}
+
+TEST_F(RoutineTest, UnknownRoutineNameIsLoggedNotFatal) {
+    auto* r = MakeRunner();
+    EXPECT_FALSE(r->StartRoutine("loadGame"));
+    EXPECT_TRUE(world.log.Contains("no routine named \"loadGame\""));
+}
+
+TEST_F(RoutineTest, RoutinesEndWithTheirObjectAndOnDeactivation) {
+    auto* r = MakeRunner();
+    world.Step();
+    RoutineHandle h = r->StartRoutine(r->Ticker());
+    r->Owner().SetActive(false);
+    EXPECT_FALSE(h.IsRunning()) << "deactivating the object ends its routines";
+    r->Owner().SetActive(true);
+    h = r->StartRoutine(r->Ticker());
+    SceneObject::Destroy(&r->Owner());
+    world.Step();
+    EXPECT_FALSE(h.IsRunning());
+    world.RunUntil(3);  // nothing may touch the destroyed script
+}
+
+TEST_F(RoutineTest, WaitingForAnotherRoutine) {
+    auto* r = MakeRunner();
+    world.Step();
+    r->StartRoutine(r->Parent());
+    world.RunUntil(1.0);
+    ASSERT_EQ(r->marks.size(), 3u);
+    EXPECT_EQ(r->marks[1].first, "child");
+    EXPECT_EQ(r->marks[2].first, "parent-after");
+    EXPECT_EQ(r->marks[1].second, r->marks[2].second) << "the parent goes on in the same frame";
+    r->marks.clear();
+    r->StartRoutine(r->ParentOfInstant());
+    ASSERT_EQ(r->marks.size(), 2u) << "a child that ends at once does not hold the parent";
+}
+
+TEST_F(RoutineTest, StopFromInsideTheRoutineItself) {
+    struct SelfStopper : Script {
+        int steps = 0;
+        Routine Loop() {
+            for (;;) {
+                ++steps;
+                if (steps == 3) {
+                    StopAllRoutines();
+                }
+                co_await NextFrame();
+            }
+        }
+    };
+    auto* s = SceneObject::Create("S")->AddComponent<SelfStopper>();
+    s->StartRoutine(s->Loop());
+    world.Step(10);
+    EXPECT_EQ(s->steps, 3);
+    EXPECT_EQ(s->RoutineCount(), 0u);
+}
+
+TEST_F(RoutineTest, TimeScaleStopsScaledWaitsButNotRealtimeOnes) {
+    struct Both : Script {
+        long scaled = -1, real = -1;
+        Routine A() {
+            co_await Wait(1.0);
+            scaled = Time::FrameCount();
+        }
+        Routine B() {
+            co_await WaitRealtime(1.0);
+            real = Time::FrameCount();
+        }
+    };
+    auto* b = SceneObject::Create("B")->AddComponent<Both>();
+    world.Step();
+    b->StartRoutine(b->A());
+    b->StartRoutine(b->B());
+    Time::SetScale(0.0f);
+    world.RunUntil(3.0);
+    EXPECT_EQ(b->scaled, -1);
+    EXPECT_EQ(b->real, 61);
+}
+
+class Caller : public Script {
+  public:
+    int pings = 0;
+    void Ping() { ++pings; }
+};
+REGISTER_SCRIPT(Caller, method("Ping", &Caller::Ping));
+
+TEST(ScheduledCallTest, DelayRepeatAndCancel) {
+    testutil::TestWorld world;
+    auto* c = SceneObject::Create("C")->AddComponent<Caller>();
+    world.Step();  // frame 1, t = 1/60
+    c->ScheduleCall("Ping", 0.5f, 1.0f);
+    EXPECT_TRUE(c->IsCallScheduled("Ping"));
+    world.RunUntil(0.5);
+    EXPECT_EQ(c->pings, 0);
+    world.RunUntil(0.5 + 2.0 / 60.0);  // due at 0.5 + 1/60
+    EXPECT_EQ(c->pings, 1);
+    world.RunUntil(2.6);
+    EXPECT_EQ(c->pings, 3);
+    c->CancelCall("Ping");
+    EXPECT_FALSE(c->IsCallScheduled("Ping"));
+    world.RunUntil(5);
+    EXPECT_EQ(c->pings, 3);
+    c->ScheduleCall("Nope", 1.0f);
+    EXPECT_TRUE(world.log.Contains("cannot schedule \"Nope\""));
+    c->ScheduleCall("Ping", 1.0f);
+    SceneObject::Destroy(&c->Owner());
+    world.RunUntil(8);  // the call dies with its script
+}
+
+}  // namespace
