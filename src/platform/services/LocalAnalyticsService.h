@@ -1,0 +1,38 @@
+#pragma once
+// The analytics service of this machine: every event is one JSON line
+// {"time", "name", "param", "value"} appended to analytics.jsonl in the data
+// directory (time is the wall clock in UTC; param and value are null for an
+// event without a parameter), and the trace event "analytics.event"
+// {name, param, value}.
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <nlohmann/json.hpp>
+
+#include "platform/services/AnalyticsService.h"
+
+namespace platform::services {
+
+class LocalAnalyticsService : public AnalyticsService {
+  public:
+    explicit LocalAnalyticsService(std::filesystem::path dataDirectory);
+
+    void LogEvent(std::string_view name) override;
+    void LogEvent(std::string_view name, std::string_view parameter, std::int32_t value) override;
+    void LogEvent(std::string_view name, std::string_view parameter,
+                  std::string_view value) override;
+
+    // analytics.jsonl in `dataDirectory`.
+    static std::filesystem::path EventFile(const std::filesystem::path& dataDirectory);
+
+  private:
+    void Record(std::string_view name, nlohmann::json parameter, nlohmann::json value);
+
+    std::filesystem::path file_;
+    std::mutex mutex_;
+    std::ofstream out_;
+    // Set after a failed write so that a full disk logs one warning, not one per event.
+    bool failing_ = false;
+};
+
+}  // namespace platform::services

@@ -1,0 +1,351 @@
+// What this file must guarantee:
+// - completions of CheckAndFixDependencies and Fetch run on the worker thread,
+//   exactly once, also when the service shuts down first (then Cancelled);
+// - a failed fetch, or a remote document that is not a JSON object, changes
+//   no value (only the last fetch's status) and ends Faulted;
+// - the cache file is replaced atomically after every change, and a cache file
+//   that cannot be read is kept aside (never overwritten) and treated as absent;
+// - the game thread may read values while the worker stores a fetch: one
+//   mutex guards the state, and no callback or download runs under it.
+#include "platform/services/LocalRemoteConfigService.h"
+
+#include <map>
+#include <thread>
+
+#include "platform/core/AtomicFile.h"
+#include "platform/core/Log.h"
+#include "platform/io/DateTime.h"
+#include "platform/io/WebRequest.h"
+#include "platform/services/ConfigValueText.h"
+#include "platform/services/detail/SerialWorker.h"
+
+namespace platform::services {
+
+namespace {
+
+using Clock = std::chrono::system_clock;
+
+struct ValueSet {
+    Clock::time_point time{};
+    std::string source;
+    std::map<std::string, nlohmann::json, std::less<>> values;
+};
+
+const char* StatusName(LastFetchStatus status) {
+    switch (status) {
+        case LastFetchStatus::Success:
+            return "success";
+        case LastFetchStatus::Failure:
+            return "failure";
+        case LastFetchStatus::NoFetchYet:
+            return "no_fetch_yet";
+    }
+    return "no_fetch_yet";
+}
+
+std::string TimeText(Clock::time_point time) {
+    return io::DateTime::FromSystemTime(time).ToUniversalTime().ToIso8601();
+}
+
+nlohmann::json SetToJson(const std::optional<ValueSet>& set) {
+    if (!set) {
+        return nullptr;
+    }
+    nlohmann::json values = nlohmann::json::object();
+    for (const auto& [key, value] : set->values) {
+        values[key] = value;
+    }
+    return {{"time", TimeText(set->time)}, {"source", set->source}, {"values", values}};
+}
+
+// Throws std::runtime_error saying what is wrong with the stored set.
+std::optional<ValueSet> SetFromJson(const nlohmann::json& node, const char* name) {
+    if (node.is_null()) {
+        return std::nullopt;
+    }
+    auto fail = [name](const std::string& what) {
+        return std::runtime_error(std::string("\"") + name + "\" " + what);
+    };
+    if (!node.is_object() || !node.contains("time") || !node["time"].is_string() ||
+        !node.contains("values") || !node["values"].is_object()) {
+        throw fail("must be null or an object with a \"time\" text and a \"values\" object");
+    }
+    std::string error;
+    auto time = io::DateTime::ParseIso8601(node["time"].get<std::string>(), &error);
+    if (!time) {
+        throw fail("has an unreadable time: " + error);
+    }
+    ValueSet set;
+    set.time = time->ToSystemTime();
+    if (node.contains("source")) {
+        if (!node["source"].is_string()) {
+            throw fail("has a \"source\" that is not a text");
+        }
+        set.source = node["source"].get<std::string>();
+    }
+    for (const auto& [key, value] : node["values"].items()) {
+        set.values[key] = value;
+    }
+    return set;
+}
+
+LastFetchStatus StatusFromJson(const nlohmann::json& node) {
+    for (LastFetchStatus status :
+         {LastFetchStatus::Success, LastFetchStatus::Failure, LastFetchStatus::NoFetchYet}) {
+        if (node.is_string() && node.get<std::string>() == StatusName(status)) {
+            return status;
+        }
+    }
+    throw std::runtime_error(
+        "\"lastFetchStatus\" must be \"success\", \"failure\" or "
+        "\"no_fetch_yet\"");
+}
+
+}  // namespace
+
+struct LocalRemoteConfigService::State {
+    LastFetchStatus lastFetchStatus = LastFetchStatus::NoFetchYet;
+    std::optional<ValueSet> fetched;
+    std::optional<ValueSet> activated;
+    std::map<std::string, std::string, std::less<>> defaults;
+};
+
+LocalRemoteConfigOptions LocalRemoteConfigOptions::FromSettings(
+    const Settings& settings, const std::filesystem::path& dataDirectory) {
+    LocalRemoteConfigOptions options;
+    options.url = settings.GetString("remote_config.url");
+    options.dataDirectory = dataDirectory;
+    std::int64_t period = settings.GetInt("remote_config.cache_expiration_seconds");
+    if (period < 0) {
+        throw SettingsError(
+            "setting \"remote_config.cache_expiration_seconds\" must not be "
+            "negative, got " +
+            std::to_string(period));
+    }
+    options.defaultCacheExpiration = std::chrono::seconds(period);
+    options.fetchTimeoutSeconds = settings.GetDouble("remote_config.fetch_timeout_seconds");
+    if (!(options.fetchTimeoutSeconds > 0)) {
+        throw SettingsError("setting \"remote_config.fetch_timeout_seconds\" must be above 0");
+    }
+    return options;
+}
+
+std::filesystem::path LocalRemoteConfigService::CacheFile(
+    const std::filesystem::path& dataDirectory) {
+    return dataDirectory / "remote_config_cache.json";
+}
+
+LocalRemoteConfigService::LocalRemoteConfigService(LocalRemoteConfigOptions options)
+    : options_(std::move(options)), state_(std::make_unique<State>()) {
+    if (!options_.now) {
+        options_.now = [] { return Clock::now(); };
+    }
+    std::filesystem::path file = CacheFile(options_.dataDirectory);
+    std::string error;
+    std::optional<std::string> text = ReadWholeFile(file, &error);
+    if (text || !error.empty()) {
+        try {
+            if (!text) {
+                throw std::runtime_error(error);
+            }
+            nlohmann::json document = nlohmann::json::parse(*text);
+            if (!document.is_object()) {
+                throw std::runtime_error("not a JSON object");
+            }
+            State stored;
+            stored.lastFetchStatus =
+                StatusFromJson(document.value("lastFetchStatus", nlohmann::json()));
+            stored.fetched = SetFromJson(document.value("fetched", nlohmann::json()), "fetched");
+            stored.activated =
+                SetFromJson(document.value("activated", nlohmann::json()), "activated");
+            *state_ = std::move(stored);
+        } catch (const std::exception& e) {
+            std::filesystem::path aside = KeepAside(file);
+            Log::Warning("remote configuration: the cache " + file.string() + " is unreadable (" +
+                         e.what() + "); " +
+                         (aside.empty() ? std::string("it could not be moved aside")
+                                        : "kept aside as " + aside.string()) +
+                         "; starting without stored values");
+        }
+    }
+    worker_ = std::make_unique<detail::SerialWorker>("remote-config");
+}
+
+LocalRemoteConfigService::~LocalRemoteConfigService() {
+    Shutdown();
+}
+
+void LocalRemoteConfigService::Shutdown() {
+    worker_->Stop();
+}
+
+void LocalRemoteConfigService::CheckAndFixDependencies(DependencyCallback done) {
+    // Everything this service needs ships with the game; the answer still
+    // comes from the worker, as a phone's would.
+    worker_->Post({[done] { done(DependencyStatus::Available); },
+                   [done] { done(DependencyStatus::UnavailableOther); }});
+}
+
+AppHandle LocalRemoteConfigService::DefaultApp() const {
+    return AppHandle{"default"};
+}
+
+void LocalRemoteConfigService::SetDefaults(const ConfigDefaults& defaults) {
+    std::lock_guard lock(mutex_);
+    state_->defaults.clear();
+    for (const auto& [key, value] : defaults) {
+        state_->defaults[key] = ConfigValueToText(value);
+    }
+}
+
+void LocalRemoteConfigService::Fetch(std::chrono::seconds cacheExpiration, FetchCallback done) {
+    worker_->Post({[this, cacheExpiration, done] { RunFetch(cacheExpiration, done); },
+                   [done] { done(TaskEnd::Cancelled); }});
+}
+
+void LocalRemoteConfigService::RunFetch(std::chrono::seconds cacheExpiration,
+                                        const FetchCallback& done) {
+    Clock::time_point now = options_.now();
+    bool fresh = false;
+    {
+        std::lock_guard lock(mutex_);
+        const std::optional<ValueSet>& fetched = state_->fetched;
+        // Values fetched from another address, or dated in the future (the
+        // clock was set back), are not trusted as fresh.
+        fresh = fetched && fetched->source == options_.url && fetched->time <= now &&
+                now - fetched->time < cacheExpiration;
+        if (fresh && state_->lastFetchStatus != LastFetchStatus::Success) {
+            state_->lastFetchStatus = LastFetchStatus::Success;
+            StoreLocked();
+        }
+    }
+    if (fresh) {
+        Log::Debug("remote configuration: answered from the values fetched at " +
+                   TimeText(Info().fetchTime));
+        done(TaskEnd::Completed);
+        return;
+    }
+
+    std::string failure;
+    nlohmann::json document;
+    io::WebRequestOptions request;
+    request.timeoutSeconds = options_.fetchTimeoutSeconds;
+    // The request runs on the web pool while this worker watches for a
+    // shutdown, so that quitting never waits out a slow server's time-out.
+    std::shared_ptr<io::WebRequest> web = io::WebRequest::Get(options_.url, request);
+    while (!web->IsDone()) {
+        if (worker_->Stopping()) {
+            web->Cancel();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    const io::WebResult& result = web->Result();
+    if (!result.Ok()) {
+        failure = "the request failed: " + result.error;
+    } else {
+        document = nlohmann::json::parse(result.body, nullptr, false);
+        if (document.is_discarded()) {
+            failure = "the document is not valid JSON";
+        } else if (!document.is_object()) {
+            failure = std::string("the document is a JSON ") + document.type_name() +
+                      ", not an object of key to value";
+        }
+    }
+    if (worker_->Stopping()) {
+        done(TaskEnd::Cancelled);
+        return;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        if (failure.empty()) {
+            ValueSet set;
+            set.time = now;
+            set.source = options_.url;
+            for (const auto& [key, value] : document.items()) {
+                set.values[key] = value;
+            }
+            state_->fetched = std::move(set);
+            state_->lastFetchStatus = LastFetchStatus::Success;
+        } else {
+            state_->lastFetchStatus = LastFetchStatus::Failure;
+        }
+        StoreLocked();
+    }
+    if (!failure.empty()) {
+        Log::Warning("remote configuration: fetch from " + options_.url + " failed: " + failure +
+                     "; the values stay as they were");
+        done(TaskEnd::Faulted);
+        return;
+    }
+    done(TaskEnd::Completed);
+}
+
+bool LocalRemoteConfigService::Activate() {
+    std::lock_guard lock(mutex_);
+    const std::optional<ValueSet>& fetched = state_->fetched;
+    if (!fetched) {
+        return false;
+    }
+    const std::optional<ValueSet>& active = state_->activated;
+    if (active && active->time == fetched->time && active->values == fetched->values) {
+        return false;
+    }
+    state_->activated = fetched;
+    StoreLocked();
+    return true;
+}
+
+FetchInfo LocalRemoteConfigService::Info() const {
+    std::lock_guard lock(mutex_);
+    FetchInfo info;
+    info.lastFetchStatus = state_->lastFetchStatus;
+    if (state_->fetched) {
+        info.fetchTime = state_->fetched->time;
+    }
+    if (state_->activated) {
+        info.activatedFetchTime = state_->activated->time;
+    }
+    return info;
+}
+
+std::string LocalRemoteConfigService::GetString(std::string_view key) const {
+    std::lock_guard lock(mutex_);
+    if (state_->activated) {
+        auto value = state_->activated->values.find(key);
+        if (value != state_->activated->values.end()) {
+            return JsonValueToConfigText(value->second);
+        }
+    }
+    auto fallback = state_->defaults.find(key);
+    return fallback == state_->defaults.end() ? std::string() : fallback->second;
+}
+
+bool LocalRemoteConfigService::GetBool(std::string_view key) const {
+    return ConfigTextToBool(GetString(key));
+}
+
+std::int64_t LocalRemoteConfigService::GetLong(std::string_view key) const {
+    return ConfigTextToLong(GetString(key));
+}
+
+double LocalRemoteConfigService::GetDouble(std::string_view key) const {
+    return ConfigTextToDouble(GetString(key));
+}
+
+std::chrono::seconds LocalRemoteConfigService::DefaultCacheExpiration() const {
+    return options_.defaultCacheExpiration;
+}
+
+void LocalRemoteConfigService::StoreLocked() {
+    nlohmann::json document = {{"lastFetchStatus", StatusName(state_->lastFetchStatus)},
+                               {"fetched", SetToJson(state_->fetched)},
+                               {"activated", SetToJson(state_->activated)}};
+    std::string error;
+    std::filesystem::path file = CacheFile(options_.dataDirectory);
+    if (!WriteFileAtomically(file, document.dump(2) + "\n", &error)) {
+        Log::Warning("remote configuration: cannot store the cache " + file.string() + ": " +
+                     error);
+    }
+}
+
+}  // namespace platform::services

@@ -1,0 +1,89 @@
+#pragma once
+// The remote configuration service: the maker changes the game's switches and
+// numbers after release by publishing a document of key to value; the game
+// gives the service its defaults, fetches, activates what was fetched and
+// reads typed values.
+//
+// Threads: the two asynchronous operations (the dependency check and the
+// fetch) call their completion on the service's worker thread, never on the
+// caller's; game code hands the completion over to its main-thread queue.
+// Every other operation may be called from any thread.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace platform::services {
+
+// Whether the service can run on this device; only Available lets the game use it.
+enum class DependencyStatus {
+    Available = 0,
+    UnavailableDisabled = 1,
+    UnavailableInvalid = 2,
+    UnavailableMissing = 3,
+    UnavailableUpdating = 4,
+    UnavailableOther = 5,
+};
+
+// How an asynchronous task of the service ended.
+enum class TaskEnd { Completed, Cancelled, Faulted };
+
+// The status of the last fetch as the service reports it (0 = success, 1 = failure).
+enum class LastFetchStatus { Success = 0, Failure = 1, NoFetchYet = 2 };
+
+// A default value given to the service.
+using ConfigValue = std::variant<bool, std::int64_t, double, std::string>;
+using ConfigDefaults = std::map<std::string, ConfigValue, std::less<>>;
+
+// The service's application handle; the game only keeps it.
+struct AppHandle {
+    std::string name;
+};
+
+struct FetchInfo {
+    LastFetchStatus lastFetchStatus = LastFetchStatus::NoFetchYet;
+    // When the values held as fetched were fetched (wall clock); the epoch when none are.
+    std::chrono::system_clock::time_point fetchTime{};
+    // When the activated values were fetched; the epoch when none are active.
+    std::chrono::system_clock::time_point activatedFetchTime{};
+};
+
+class RemoteConfigService {
+  public:
+    using DependencyCallback = std::function<void(DependencyStatus)>;
+    using FetchCallback = std::function<void(TaskEnd)>;
+
+    virtual ~RemoteConfigService() = default;
+
+    // Checks (and where it can, fixes) what the service needs; `done` is called
+    // once, on the worker thread.
+    virtual void CheckAndFixDependencies(DependencyCallback done) = 0;
+    // The default application handle; valid once the dependency check said Available.
+    virtual AppHandle DefaultApp() const = 0;
+    // Replaces the defaults answered for keys that no activated fetch holds.
+    virtual void SetDefaults(const ConfigDefaults& defaults) = 0;
+    // Fetches the remote values unless the ones already fetched are younger
+    // than `cacheExpiration`; `done` is called once, on the worker thread. A
+    // completed task does not activate anything: see Activate.
+    virtual void Fetch(std::chrono::seconds cacheExpiration, FetchCallback done) = 0;
+    // Makes the fetched values the ones answered; true when that changed them.
+    virtual bool Activate() = 0;
+    // The status of the last fetch and the times of the fetched and active values.
+    virtual FetchInfo Info() const = 0;
+    LastFetchStatus LastFetch() const { return Info().lastFetchStatus; }
+
+    // The activated value of `key`, else its default, converted; a key known
+    // to neither reads as "", false, 0 and 0.0.
+    virtual std::string GetString(std::string_view key) const = 0;
+    virtual bool GetBool(std::string_view key) const = 0;
+    virtual std::int64_t GetLong(std::string_view key) const = 0;
+    virtual double GetDouble(std::string_view key) const = 0;
+
+    // The period after which the game fetches anew (a setting; 12 hours as shipped).
+    virtual std::chrono::seconds DefaultCacheExpiration() const = 0;
+};
+
+}  // namespace platform::services

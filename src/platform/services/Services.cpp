@@ -1,0 +1,180 @@
+// What this file must guarantee: one instance of each service at a time,
+// created at most once even when two threads ask first together; and no
+// service is destroyed while the lock is held, because destroying one joins
+// its worker, whose callbacks may themselves ask for a service.
+#include "platform/services/Services.h"
+
+#include <mutex>
+#include <optional>
+
+#include "platform/core/Paths.h"
+#include "platform/services/LocalAdMediationService.h"
+#include "platform/services/LocalAnalyticsService.h"
+#include "platform/services/LocalDeviceBridge.h"
+#include "platform/services/LocalNotificationService.h"
+#include "platform/services/LocalRemoteConfigService.h"
+
+namespace platform::services {
+namespace {
+
+struct Registry {
+    std::recursive_mutex mutex;
+    std::optional<Settings> settings;
+    std::unique_ptr<RemoteConfigService> remoteConfig;
+    std::unique_ptr<AnalyticsService> analytics;
+    std::unique_ptr<AdMediationService> advertising;
+    std::unique_ptr<NotificationService> notifications;
+    std::unique_ptr<DeviceBridge> device;
+};
+
+// Never destroyed: services must be gone (Reset) before the process ends, and
+// a static destructor would run after the log and trace it uses are gone.
+Registry& TheRegistry() {
+    static Registry* registry = new Registry();
+    return *registry;
+}
+
+const Settings& SettingsLocked(Registry& r) {
+    if (!r.settings) {
+        r.settings = Settings::LoadShipped();
+    }
+    return *r.settings;
+}
+
+template <typename Service, typename Make>
+Service& Get(std::unique_ptr<Service> Registry::*slot, Make make) {
+    Registry& r = TheRegistry();
+    std::lock_guard lock(r.mutex);
+    if (!(r.*slot)) {
+        r.*slot = make(SettingsLocked(r), Paths::DataDirectory());
+    }
+    return *(r.*slot);
+}
+
+template <typename Service>
+void Install(std::unique_ptr<Service> Registry::*slot, std::unique_ptr<Service> service) {
+    Registry& r = TheRegistry();
+    std::unique_lock lock(r.mutex);
+    std::swap(r.*slot, service);
+    lock.unlock();
+    service.reset();  // the one replaced, outside the lock
+}
+
+std::unique_ptr<RemoteConfigService> MakeRemoteConfig(const Settings& s,
+                                                      const std::filesystem::path& dir) {
+    return std::make_unique<LocalRemoteConfigService>(
+        LocalRemoteConfigOptions::FromSettings(s, dir));
+}
+
+std::unique_ptr<AnalyticsService> MakeAnalytics(const Settings&, const std::filesystem::path& dir) {
+    return std::make_unique<LocalAnalyticsService>(dir);
+}
+
+std::unique_ptr<AdMediationService> MakeAdvertising(const Settings& s,
+                                                    const std::filesystem::path&) {
+    return std::make_unique<LocalAdMediationService>(LocalAdMediationOptions::FromSettings(s));
+}
+
+std::unique_ptr<NotificationService> MakeNotifications(const Settings&,
+                                                       const std::filesystem::path& dir) {
+    return std::make_unique<LocalNotificationService>(dir);
+}
+
+std::unique_ptr<DeviceBridge> MakeDevice(const Settings& s, const std::filesystem::path& dir) {
+    return std::make_unique<LocalDeviceBridge>(LocalDeviceOptions::FromSettings(s, dir));
+}
+
+}  // namespace
+
+RemoteConfigService& Services::RemoteConfig() {
+    return Get(&Registry::remoteConfig, MakeRemoteConfig);
+}
+
+AnalyticsService& Services::Analytics() {
+    return Get(&Registry::analytics, MakeAnalytics);
+}
+
+AdMediationService& Services::Advertising() {
+    return Get(&Registry::advertising, MakeAdvertising);
+}
+
+NotificationService& Services::Notifications() {
+    return Get(&Registry::notifications, MakeNotifications);
+}
+
+DeviceBridge& Services::Device() {
+    return Get(&Registry::device, MakeDevice);
+}
+
+const Settings& Services::CurrentSettings() {
+    Registry& r = TheRegistry();
+    std::lock_guard lock(r.mutex);
+    return SettingsLocked(r);
+}
+
+void Services::InstallSettings(Settings settings) {
+    Registry& r = TheRegistry();
+    std::lock_guard lock(r.mutex);
+    r.settings = std::move(settings);
+}
+
+void Services::InstallRemoteConfig(std::unique_ptr<RemoteConfigService> service) {
+    Install(&Registry::remoteConfig, std::move(service));
+}
+
+void Services::InstallAnalytics(std::unique_ptr<AnalyticsService> service) {
+    Install(&Registry::analytics, std::move(service));
+}
+
+void Services::InstallAdvertising(std::unique_ptr<AdMediationService> service) {
+    Install(&Registry::advertising, std::move(service));
+}
+
+void Services::InstallNotifications(std::unique_ptr<NotificationService> service) {
+    Install(&Registry::notifications, std::move(service));
+}
+
+void Services::InstallDevice(std::unique_ptr<DeviceBridge> service) {
+    Install(&Registry::device, std::move(service));
+}
+
+void Services::CreateDefaults() {
+    RemoteConfig();
+    Analytics();
+    Advertising();
+    Notifications();
+    Device();
+}
+
+void Services::Tick(double seconds) {
+    Registry& r = TheRegistry();
+    AdMediationService* advertising;
+    {
+        std::lock_guard lock(r.mutex);
+        advertising = r.advertising.get();
+    }
+    // Only a service already in use has a clock to move.
+    if (advertising) {
+        advertising->Tick(seconds);
+    }
+}
+
+void Services::Reset() {
+    Registry& r = TheRegistry();
+    Registry old;
+    {
+        std::lock_guard lock(r.mutex);
+        std::swap(old.remoteConfig, r.remoteConfig);
+        std::swap(old.analytics, r.analytics);
+        std::swap(old.advertising, r.advertising);
+        std::swap(old.notifications, r.notifications);
+        std::swap(old.device, r.device);
+        r.settings.reset();
+    }
+    // `old` goes here, outside the lock: the ad simulation first, as its
+    // listeners may still reach the others.
+    old.advertising.reset();
+    old.remoteConfig.reset();
+}
+
+}  // namespace platform::services

@@ -1,0 +1,76 @@
+#include "platform/services/LocalAnalyticsService.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <thread>
+
+#include "ServiceTestSupport.h"
+#include "common/TempDir.h"
+#include "platform/core/AtomicFile.h"
+
+namespace platform::services {
+namespace {
+
+class LocalAnalyticsTest : public servicetest::GameThreadTest {
+  protected:
+    std::vector<nlohmann::json> Lines() {
+        std::vector<nlohmann::json> lines;
+        std::istringstream in(*ReadWholeFile(LocalAnalyticsService::EventFile(dir_.Path())));
+        for (std::string line; std::getline(in, line);) {
+            lines.push_back(nlohmann::json::parse(line));
+        }
+        return lines;
+    }
+    testutil::TempDir dir_;
+};
+
+TEST_F(LocalAnalyticsTest, EachEventIsOneLineAndOneTraceEvent) {
+    TraceCapture trace;
+    {
+        LocalAnalyticsService analytics(dir_.Path());
+        analytics.LogEvent("inter_request");
+        analytics.LogEvent("banner_load_failed", "error_code", 1);
+        analytics.LogEvent("IslandPark", "mode", "3D");
+    }
+    LocalAnalyticsService(dir_.Path()).LogEvent("CP_Names", "clicked", "Raptor Run");
+
+    const std::vector<nlohmann::json> expected = {
+        {{"name", "inter_request"}, {"param", nullptr}, {"value", nullptr}},
+        {{"name", "banner_load_failed"}, {"param", "error_code"}, {"value", 1}},
+        {{"name", "IslandPark"}, {"param", "mode"}, {"value", "3D"}},
+        {{"name", "CP_Names"}, {"param", "clicked"}, {"value", "Raptor Run"}},
+    };
+    auto lines = Lines();
+    ASSERT_EQ(lines.size(), expected.size()) << "a later run appends";
+    auto events = trace.Named("analytics.event");
+    ASSERT_EQ(events.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_TRUE(lines[i]["time"].is_string());
+        lines[i].erase("time");
+        EXPECT_EQ(lines[i], expected[i]);
+        EXPECT_EQ(events[i].fields, expected[i]);
+    }
+}
+
+TEST_F(LocalAnalyticsTest, EventsFromWorkerThreadsAreNotLostOrTorn) {
+    LocalAnalyticsService analytics(dir_.Path());
+    std::vector<std::thread> workers;
+    for (int t = 0; t < 4; ++t) {
+        workers.emplace_back([&analytics, t] {
+            for (int i = 0; i < 50; ++i) {
+                analytics.LogEvent("inter_load_failed", "error_code", t * 100 + i);
+            }
+        });
+    }
+    for (auto& w : workers) {
+        w.join();
+    }
+    EXPECT_EQ(Lines().size(), 200u);
+    TraceCapture trace;
+    Flush();
+    EXPECT_EQ(trace.Named("analytics.event").size(), 200u) << "handed over to the game thread";
+}
+
+}  // namespace
+}  // namespace platform::services

@@ -1,0 +1,261 @@
+#include "platform/services/LocalRemoteConfigService.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+
+#include "ServiceTestSupport.h"
+#include "common/HttpTestServer.h"
+#include "common/TempDir.h"
+#include "platform/core/AtomicFile.h"
+#include "platform/core/Paths.h"
+#include "platform/services/Settings.h"
+
+namespace platform::services {
+namespace {
+
+using namespace std::chrono_literals;
+using servicetest::Completion;
+
+class LocalRemoteConfigTest : public servicetest::GameThreadTest {
+  protected:
+    void SetUp() override {
+        GameThreadTest::SetUp();
+        server_.Get("/config.json", [this](const httplib::Request&, httplib::Response& res) {
+            ++hits_;
+            std::lock_guard lock(documentMutex_);
+            res.set_content(document_, "application/json");
+        });
+        server_.Start();
+    }
+
+    void Serve(std::string document) {
+        std::lock_guard lock(documentMutex_);
+        document_ = std::move(document);
+    }
+
+    std::unique_ptr<LocalRemoteConfigService> Make(std::string url = {}) {
+        LocalRemoteConfigOptions options;
+        options.url = url.empty() ? server_.Url("/config.json") : url;
+        options.dataDirectory = dir_.Path();
+        options.fetchTimeoutSeconds = 5;
+        options.now = [this] { return clock_.load(); };
+        return std::make_unique<LocalRemoteConfigService>(options);
+    }
+
+    static TaskEnd FetchNow(RemoteConfigService& service, std::chrono::seconds period) {
+        Completion<TaskEnd> done;
+        service.Fetch(period, done.Callback());
+        return done.Wait().first;
+    }
+
+    testutil::TempDir dir_;
+    testutil::HttpTestServer server_;
+    std::atomic<int> hits_{0};
+    std::mutex documentMutex_;
+    std::string document_ = R"({"coasters_order": "Condor;Wheel", "rate_show_every_menu": 4})";
+    std::atomic<std::chrono::system_clock::time_point> clock_{
+        std::chrono::system_clock::time_point(std::chrono::hours(480000))};
+};
+
+TEST_F(LocalRemoteConfigTest, FetchesThenAnswersFromTheCacheUntilThePeriodRunsOut) {
+    auto service = Make();
+    service->SetDefaults({{"coasters_order", std::string("Wooden")}, {"banner_enabled", true}});
+
+    EXPECT_EQ(FetchNow(*service, 3600s), TaskEnd::Completed);
+    EXPECT_EQ(hits_, 1);
+    EXPECT_EQ(service->LastFetch(), LastFetchStatus::Success);
+    // Fetched values count only once activated.
+    EXPECT_EQ(service->GetString("coasters_order"), "Wooden");
+    EXPECT_TRUE(service->Activate());
+    EXPECT_FALSE(service->Activate());
+    EXPECT_EQ(service->GetString("coasters_order"), "Condor;Wheel");
+    EXPECT_EQ(service->GetLong("rate_show_every_menu"), 4);
+    EXPECT_TRUE(service->GetBool("banner_enabled"));  // a default the remote lacks
+
+    Serve(R"({"coasters_order": "Teacup"})");
+    clock_ = clock_.load() + 3599s;
+    EXPECT_EQ(FetchNow(*service, 3600s), TaskEnd::Completed);
+    EXPECT_EQ(hits_, 1) << "a fetch within the period must not reach the server";
+
+    clock_ = clock_.load() + 1s;
+    EXPECT_EQ(FetchNow(*service, 3600s), TaskEnd::Completed);
+    EXPECT_EQ(hits_, 2);
+    EXPECT_TRUE(service->Activate());
+    EXPECT_EQ(service->GetString("coasters_order"), "Teacup");
+    EXPECT_EQ(service->GetLong("rate_show_every_menu"), 0) << "gone from the new document";
+}
+
+TEST_F(LocalRemoteConfigTest, ALaterRunAnswersFromTheStoredValues) {
+    auto first = Make();
+    ASSERT_EQ(FetchNow(*first, 3600s), TaskEnd::Completed);
+    first->Activate();
+    auto fetchedAt = first->Info().fetchTime;
+    first.reset();
+
+    auto second = Make();
+    EXPECT_EQ(second->GetString("coasters_order"), "Condor;Wheel");
+    EXPECT_EQ(second->Info().fetchTime, fetchedAt);
+    EXPECT_EQ(second->Info().activatedFetchTime, fetchedAt);
+    EXPECT_EQ(FetchNow(*second, 3600s), TaskEnd::Completed);
+    EXPECT_EQ(hits_, 1);
+}
+
+TEST_F(LocalRemoteConfigTest, AFetchFromAnotherAddressIsNotAnsweredFromTheCache) {
+    ASSERT_EQ(FetchNow(*Make(), 3600s), TaskEnd::Completed);
+    auto moved = Make(server_.Url("/config.json?v=2"));
+    EXPECT_EQ(FetchNow(*moved, 3600s), TaskEnd::Completed);
+    EXPECT_EQ(hits_, 2);
+}
+
+TEST_F(LocalRemoteConfigTest, AFailedFetchChangesNoValue) {
+    auto service = Make();
+    ASSERT_EQ(FetchNow(*service, 3600s), TaskEnd::Completed);
+    service->Activate();
+    auto before = service->Info();
+
+    std::string downUrl;
+    {
+        testutil::HttpTestServer down;
+        down.Start();
+        downUrl = down.Url("/config.json");
+    }
+    auto offline = Make(downUrl);
+    EXPECT_EQ(FetchNow(*offline, 0s), TaskEnd::Faulted);
+    EXPECT_EQ(offline->LastFetch(), LastFetchStatus::Failure);
+    EXPECT_FALSE(offline->Activate());
+    EXPECT_EQ(offline->GetString("coasters_order"), "Condor;Wheel");
+    EXPECT_EQ(offline->Info().fetchTime, before.fetchTime);
+}
+
+TEST_F(LocalRemoteConfigTest, ADocumentThatIsNotAnObjectIsAFaultedFetch) {
+    auto service = Make();
+    ASSERT_EQ(FetchNow(*service, 3600s), TaskEnd::Completed);
+    service->Activate();
+    std::string storedBefore = *ReadWholeFile(LocalRemoteConfigService::CacheFile(dir_.Path()));
+
+    for (const char* document :
+         {"[1, 2]", "\"coasters_order\"", "{\"coasters_order\": ", "", "42"}) {
+        SCOPED_TRACE(document);
+        Serve(document);
+        EXPECT_EQ(FetchNow(*service, 0s), TaskEnd::Faulted);
+        EXPECT_EQ(service->LastFetch(), LastFetchStatus::Failure);
+        EXPECT_FALSE(service->Activate());
+        EXPECT_EQ(service->GetString("coasters_order"), "Condor;Wheel");
+    }
+    auto stored =
+        nlohmann::json::parse(*ReadWholeFile(LocalRemoteConfigService::CacheFile(dir_.Path())));
+    auto before = nlohmann::json::parse(storedBefore);
+    EXPECT_EQ(stored["fetched"], before["fetched"]);
+    EXPECT_EQ(stored["activated"], before["activated"]);
+}
+
+TEST_F(LocalRemoteConfigTest, AnUnreadableCacheIsKeptAsideAndIgnored) {
+    std::filesystem::path cache = LocalRemoteConfigService::CacheFile(dir_.Path());
+    for (const char* content :
+         {"{ not json", "[]", R"({"lastFetchStatus": "success", "fetched": {"time": "yesterday",
+            "values": {}}, "activated": null})"}) {
+        SCOPED_TRACE(content);
+        ASSERT_TRUE(WriteFileAtomically(cache, content));
+        LogCapture log;
+        auto service = Make();
+        EXPECT_TRUE(log.Contains("unreadable")) << "the player's data is not silently dropped";
+        EXPECT_FALSE(std::filesystem::exists(cache));
+        EXPECT_EQ(service->GetString("coasters_order"), "");
+        EXPECT_EQ(service->LastFetch(), LastFetchStatus::NoFetchYet);
+        EXPECT_EQ(FetchNow(*service, 3600s), TaskEnd::Completed);
+        EXPECT_TRUE(std::filesystem::exists(cache));
+    }
+    for (int n = 1; n <= 3; ++n) {
+        auto aside = cache.string() + ".unreadable-" + std::to_string(n);
+        EXPECT_TRUE(std::filesystem::exists(aside)) << aside;
+    }
+    EXPECT_EQ(*ReadWholeFile(cache.string() + ".unreadable-1"), "{ not json");
+}
+
+TEST_F(LocalRemoteConfigTest, CompletionsArriveOnTheWorkerThread) {
+    auto service = Make();
+    Completion<DependencyStatus> check;
+    service->CheckAndFixDependencies(check.Callback());
+    auto [status, checkThread] = check.Wait();
+    EXPECT_EQ(status, DependencyStatus::Available);
+    EXPECT_NE(checkThread, std::this_thread::get_id());
+
+    Completion<TaskEnd> fetched;
+    service->Fetch(3600s, fetched.Callback());
+    auto [end, fetchThread] = fetched.Wait();
+    EXPECT_EQ(end, TaskEnd::Completed);
+    EXPECT_NE(fetchThread, std::this_thread::get_id());
+
+    Completion<TaskEnd> cached;  // answered from the cache: still not on the caller's thread
+    service->Fetch(3600s, cached.Callback());
+    EXPECT_NE(cached.Wait().second, std::this_thread::get_id());
+}
+
+TEST_F(LocalRemoteConfigTest, ShutdownCancelsAFetchInFlightAndThoseQueued) {
+    testutil::HttpTestServer slow;
+    slow.Get("/config.json", [&slow](const httplib::Request&, httplib::Response& res) {
+        slow.SleepUnlessStopping(std::chrono::milliseconds(20000));
+        res.set_content("{\"a\": 1}", "application/json");
+    });
+    slow.Start();
+    auto service = Make(slow.Url("/config.json"));
+    Completion<TaskEnd> inFlight, queued;
+    service->Fetch(0s, inFlight.Callback());
+    service->Fetch(0s, queued.Callback());
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+
+    auto started = std::chrono::steady_clock::now();
+    service->Shutdown();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 3s) << "quitting waits out no time-out";
+    EXPECT_EQ(inFlight.Wait().first, TaskEnd::Cancelled);
+    EXPECT_EQ(queued.Wait().first, TaskEnd::Cancelled);
+    EXPECT_EQ(service->GetLong("a"), 0);
+
+    Completion<TaskEnd> late;
+    service->Fetch(0s, late.Callback());
+    EXPECT_EQ(late.Wait().first, TaskEnd::Cancelled);
+}
+
+TEST_F(LocalRemoteConfigTest, TheShippedSettingsFetchTheShippedDocument) {
+    Settings settings = Settings::LoadShipped();
+    auto options = LocalRemoteConfigOptions::FromSettings(settings, dir_.Path());
+    EXPECT_EQ(options.defaultCacheExpiration, 12h);
+    EXPECT_EQ(options.url.rfind("file://", 0), 0u);
+    LocalRemoteConfigService service(options);
+    ASSERT_EQ(FetchNow(service, service.DefaultCacheExpiration()), TaskEnd::Completed);
+    service.Activate();
+    EXPECT_EQ(service.GetString("coasters_order").substr(0, 17), "Condor;StegoRide;");
+    EXPECT_EQ(service.GetLong("rate_show_every_menu"), 3);
+    EXPECT_FALSE(nlohmann::json::parse(service.GetString("more_games_data"))["games"].empty());
+}
+
+TEST_F(LocalRemoteConfigTest, TypedValuesReadActivatedThenDefaultsThenNothing) {
+    Serve(R"({"flag": "on", "big": 4294967298, "ratio": "0.25", "nested": {"a": [1]},
+              "absent": null})");
+    auto service = Make();
+    service->SetDefaults({{"flag", false},
+                          {"count", std::int64_t{7}},
+                          {"ratio", 0.5},
+                          {"only_default", std::string("yes")}});
+    EXPECT_FALSE(service->GetBool("flag"));
+    EXPECT_EQ(service->GetLong("count"), 7);
+    EXPECT_DOUBLE_EQ(service->GetDouble("ratio"), 0.5);
+
+    ASSERT_EQ(FetchNow(*service, 0s), TaskEnd::Completed);
+    service->Activate();
+    EXPECT_TRUE(service->GetBool("flag"));
+    EXPECT_EQ(service->GetLong("big"), 4294967298);
+    EXPECT_DOUBLE_EQ(service->GetDouble("ratio"), 0.25);
+    EXPECT_EQ(service->GetString("nested"), R"({"a":[1]})");
+    EXPECT_EQ(service->GetString("absent"), "");
+    EXPECT_TRUE(service->GetBool("only_default"));
+    EXPECT_EQ(service->GetString("unknown"), "");
+    EXPECT_FALSE(service->GetBool("unknown"));
+    EXPECT_EQ(service->GetLong("unknown"), 0);
+    EXPECT_EQ(service->GetDouble("unknown"), 0.0);
+}
+
+}  // namespace
+}  // namespace platform::services
