@@ -320,18 +320,6 @@ std::string LocalRemoteConfigService::GetString(std::string_view key) const {
     return fallback == state_->defaults.end() ? std::string() : fallback->second;
 }
 
-bool LocalRemoteConfigService::GetBool(std::string_view key) const {
-    return ConfigTextToBool(GetString(key));
-}
-
-std::int64_t LocalRemoteConfigService::GetLong(std::string_view key) const {
-    return ConfigTextToLong(GetString(key));
-}
-
-double LocalRemoteConfigService::GetDouble(std::string_view key) const {
-    return ConfigTextToDouble(GetString(key));
-}
-
 std::chrono::seconds LocalRemoteConfigService::DefaultCacheExpiration() const {
     return options_.defaultCacheExpiration;
 }

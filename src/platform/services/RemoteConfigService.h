@@ -75,12 +75,14 @@ class RemoteConfigService {
     virtual FetchInfo Info() const = 0;
     LastFetchStatus LastFetch() const { return Info().lastFetchStatus; }
 
-    // The activated value of `key`, else its default, converted; a key known
-    // to neither reads as "", false, 0 and 0.0.
+    // The activated value of `key`, else its default, as text; a key known to
+    // neither reads as "".
     virtual std::string GetString(std::string_view key) const = 0;
-    virtual bool GetBool(std::string_view key) const = 0;
-    virtual std::int64_t GetLong(std::string_view key) const = 0;
-    virtual double GetDouble(std::string_view key) const = 0;
+    // The same value converted; unless a service has its own rules, by those of
+    // ConfigValueText.h (an unknown key reads as false, 0 and 0.0).
+    virtual bool GetBool(std::string_view key) const;
+    virtual std::int64_t GetLong(std::string_view key) const;
+    virtual double GetDouble(std::string_view key) const;
 
     // The period after which the game fetches anew (a setting; 12 hours as shipped).
     virtual std::chrono::seconds DefaultCacheExpiration() const = 0;

@@ -132,18 +132,6 @@ std::string FakeRemoteConfigService::GetString(std::string_view key) const {
     return fallback == defaults_.end() ? std::string() : fallback->second;
 }
 
-bool FakeRemoteConfigService::GetBool(std::string_view key) const {
-    return ConfigTextToBool(GetString(key));
-}
-
-std::int64_t FakeRemoteConfigService::GetLong(std::string_view key) const {
-    return ConfigTextToLong(GetString(key));
-}
-
-double FakeRemoteConfigService::GetDouble(std::string_view key) const {
-    return ConfigTextToDouble(GetString(key));
-}
-
 std::chrono::seconds FakeRemoteConfigService::DefaultCacheExpiration() const {
     return cacheExpiration;
 }

@@ -45,9 +45,6 @@ class FakeRemoteConfigService : public RemoteConfigService {
     bool Activate() override;
     FetchInfo Info() const override;
     std::string GetString(std::string_view key) const override;
-    bool GetBool(std::string_view key) const override;
-    std::int64_t GetLong(std::string_view key) const override;
-    double GetDouble(std::string_view key) const override;
     std::chrono::seconds DefaultCacheExpiration() const override;
 
   private:
