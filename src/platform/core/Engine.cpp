@@ -294,8 +294,17 @@ bool Engine::ActivateScene(PendingLoad& load) {
     if (Trace::Enabled()) {
         Trace::Emit("scene.active", {{"scene", now.name}});
     }
+    // A snapshot: objects that keep themselves across loads leave the root
+    // list while it is being walked.
+    std::vector<Ref<SceneObject>> roots;
+    roots.reserve(active_->RootCount());
     for (size_t k = 0; k < active_->RootCount(); ++k) {
-        active_->Root(k)->UpdateActiveInHierarchy(true);
+        roots.emplace_back(active_->Root(k));
+    }
+    for (auto& root : roots) {
+        if (SceneObject* r = root.Get()) {
+            r->UpdateActiveInHierarchy(true);
+        }
     }
     load.op->progress_ = 1.0f;
     load.op->done_ = true;

@@ -1,0 +1,101 @@
+#include "app/runner/GameRun.h"
+
+#include <charconv>
+#include <fstream>
+#include <iterator>
+
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/core/SceneFile.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Trace.h"
+
+namespace runner {
+
+struct GameRun::Extras {
+    int logListener = 0;
+};
+
+GameRun::GameRun(RunOptions options)
+    : options_(std::move(options)), extras_(std::make_unique<Extras>()) {}
+
+GameRun::~GameRun() {
+    if (engine_) {
+        Finish();
+    }
+}
+
+bool GameRun::Start(std::string& error) {
+    // Every log line shows on the trace, as a player's device log would.
+    extras_->logListener =
+        platform::Log::AddListener([](platform::LogLevel level, std::string_view text) {
+            if (platform::Trace::Enabled()) {
+                platform::Trace::Emit(
+                    "log", {{"level", platform::LogLevelName(level)}, {"text", std::string(text)}});
+            }
+        });
+    platform::EngineOptions eo;
+    eo.fps = options_.fps;
+    eo.dataDirectory = options_.dataDir.empty() ? platform::Paths::DataDirectory()
+                                                : std::filesystem::path(options_.dataDir);
+    engine_ = std::make_unique<platform::Engine>(std::move(eo));
+
+    for (auto& [key, value] : options_.prefs) {
+        int n = 0;
+        auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+        if (ec == std::errc() && ptr == value.data() + value.size() && !value.empty()) {
+            engine_->Preferences().SetInt(key, n);
+        } else {
+            engine_->Preferences().SetString(key, value);
+        }
+    }
+
+    if (!options_.sceneFile.empty()) {
+        std::filesystem::path file = options_.sceneFile;
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) {
+            error = "cannot read scene file " + file.string() + ": no such file";
+            return false;
+        }
+        std::string name = file.stem().string();
+        // The declared name wins over the file's base name.
+        std::vector<platform::SceneProblem> problems;
+        nlohmann::json doc;
+        std::ifstream in(file);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in && !in.eof()) {
+            error = "cannot read scene file " + file.string();
+            return false;
+        }
+        if (platform::SceneFile::Parse(text, file.string(), doc, problems)) {
+            std::string declared = platform::SceneFile::DeclaredName(doc);
+            if (!declared.empty()) {
+                name = declared;
+            }
+        }
+        engine_->LoadFromFile(file, name);
+    } else {
+        if (!platform::SceneManager::InBuildTable(options_.scene)) {
+            error = "unknown scene \"" + options_.scene + "\" (not in scenes/build.json)";
+            return false;
+        }
+        platform::SceneManager::Load(options_.scene);
+    }
+    return true;
+}
+
+void GameRun::RunToEnd() {
+    engine_->RunUntil(options_.seconds);
+}
+
+void GameRun::Finish() {
+    if (!engine_) {
+        return;
+    }
+    engine_->Preferences().Save();
+    engine_->Shutdown();
+    engine_.reset();
+    platform::Log::RemoveListener(extras_->logListener);
+}
+
+}  // namespace runner
