@@ -50,6 +50,7 @@ class Settings {
     // Override for one "KEY=VALUE" command-line assignment.
     void OverrideAssignment(std::string_view assignment);
 
+    // True when `key` is a setting of the loaded file.
     bool Has(std::string_view key) const;
     // Every key, sorted.
     std::vector<std::string> Keys() const;
