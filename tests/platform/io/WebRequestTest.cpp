@@ -13,7 +13,9 @@
 #include "TestPictures.h"
 #include "common/HttpTestServer.h"
 #include "common/TempDir.h"
+#include "common/TestWorld.h"
 #include "platform/core/AtomicFile.h"
+#include "platform/core/Script.h"
 
 namespace {
 
@@ -48,6 +50,19 @@ size_t FilesIn(const std::filesystem::path& folder) {
     return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(folder),
                                              std::filesystem::directory_iterator()));
 }
+
+// A script that downloads from a routine, as the game's scripts do.
+class Downloader : public platform::Script {
+  public:
+    platform::Routine Download(std::string url) {
+        auto request = WebRequest::Get(url);
+        co_await request;
+        body = request->Result().body;
+        finished = true;
+    }
+    std::string body;
+    bool finished = false;
+};
 
 class WebRequestTest : public ::testing::Test {
   protected:
@@ -330,6 +345,19 @@ TEST(WebRequestTls, VerifiesCertificatesAndFollowsRedirectsToHttps) {
         EXPECT_TRUE(result.body.empty());
     }
     EXPECT_EQ(served.load(), 0);
+}
+
+TEST_F(WebRequestTest, RoutinesAwaitRequestsFrameByFrame) {
+    testutil::TestWorld world;
+    auto* downloader = platform::SceneObject::Create("Downloader")->AddComponent<Downloader>();
+    world.Step();
+    downloader->StartRoutine(downloader->Download(server_.Url("/hello")));
+    for (int frame = 0; frame < 10000 && !downloader->finished; ++frame) {
+        world.Step();
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_TRUE(downloader->finished);
+    EXPECT_EQ(downloader->body, "Hello, park");
 }
 
 TEST_F(WebRequestTest, FetchBlocksAndGivesTheSameResult) {
