@@ -22,7 +22,7 @@
 #define DP_JSON_DETAIL_FOR_EACH_AGAIN() DP_JSON_DETAIL_FOR_EACH_STEP
 
 #define DP_JSON_DETAIL_FIELD(Type, name) ::platform::io::JsonField(#name, &Type::name)
-#define DP_JSON_DETAIL_ENUM_ENTRY(Type, name)          \
-    ::platform::io::detail::EnumEntry {                \
-#name, static_cast < std::int64_t>(Type::name) \
-    }
+// clang-format off
+#define DP_JSON_DETAIL_ENUM_ENTRY(Type, name) \
+    ::platform::io::detail::EnumEntry{#name, static_cast<std::int64_t>(Type::name)}
+// clang-format on
