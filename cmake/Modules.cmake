@@ -8,7 +8,8 @@ set_property(GLOBAL PROPERTY DP_LAYER_LINES "")
 function(dp_module NAME FOLDER)
   cmake_parse_arguments(M "" "" "DEPS;LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${FOLDER}/*.cpp)
-  set_property(GLOBAL APPEND PROPERTY DP_LAYER_LINES "${FOLDER} ${NAME}: ${M_DEPS}")
+  string(REPLACE ";" " " deps_text "${M_DEPS}")
+  set_property(GLOBAL APPEND PROPERTY DP_LAYER_LINES "${FOLDER} ${NAME}: ${deps_text}")
   if(NOT sources)
     # A folder that has no sources yet is an empty interface so that modules
     # above it can already name it.
