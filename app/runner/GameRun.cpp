@@ -9,11 +9,27 @@
 #include "platform/core/SceneFile.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Trace.h"
+#include "platform/services/Services.h"
 
 namespace runner {
 
+namespace {
+
+// The services keep their own clocks (the ad simulation's delays); they
+// follow the engine's real time, one tick per frame at the input stage.
+class ServicesClock final : public platform::EngineSystem {
+  public:
+    int Order() const override { return -50; }
+    void Input() override {
+        platform::services::Services::Tick(platform::Engine::Current().GetTime().unscaledDelta);
+    }
+};
+
+}  // namespace
+
 struct GameRun::Extras {
     int logListener = 0;
+    bool servicesUp = false;
 };
 
 GameRun::GameRun(RunOptions options)
@@ -39,6 +55,21 @@ bool GameRun::Start(std::string& error) {
     eo.dataDirectory = options_.dataDir.empty() ? platform::Paths::DataDirectory()
                                                 : std::filesystem::path(options_.dataDir);
     engine_ = std::make_unique<platform::Engine>(std::move(eo));
+
+    namespace svc = platform::services;
+    try {
+        svc::Settings settings = svc::Settings::LoadShipped();
+        for (auto& [key, value] : options_.settings) {
+            settings.Override(key, value);
+        }
+        svc::Services::InstallSettings(std::move(settings));
+        svc::Services::CreateDefaults();
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+    extras_->servicesUp = true;
+    engine_->System<ServicesClock>();
 
     for (auto& [key, value] : options_.prefs) {
         int n = 0;
@@ -94,6 +125,8 @@ void GameRun::Finish() {
     }
     engine_->Preferences().Save();
     engine_->Shutdown();
+    // Services stop their workers before the engine and the log go away.
+    platform::services::Services::Reset();
     engine_.reset();
     platform::Log::RemoveListener(extras_->logListener);
 }

@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Paths.h"
 #include "platform/core/PreferenceStore.h"
+#include "platform/services/LocalNotificationService.h"
 
 namespace runner {
 namespace {
@@ -84,6 +85,10 @@ int RunMain(const std::vector<std::string>& args) {
     }
     if (cl->command == "prefs") {
         return PrefsCommand(cl->run);
+    }
+    if (cl->command == "notifications") {
+        std::cout << platform::services::ListPendingNotifications(DataDir(cl->run));
+        return 0;
     }
     return Refuse("command \"" + cl->command + "\" is not available yet");
 }

@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Trace.h"
+#include "platform/services/Services.h"
 
 namespace testutil {
 
@@ -21,7 +22,11 @@ class TestWorld {
         options.dataDirectory = data.Path();
         engine = std::make_unique<platform::Engine>(std::move(options));
     }
-    ~TestWorld() { engine.reset(); }
+    ~TestWorld() {
+        // Services first: their workers may still hand results to the engine.
+        platform::services::Services::Reset();
+        engine.reset();
+    }
 
     platform::Engine& Engine() { return *engine; }
     void Step(int frames = 1) { engine->RunFrames(frames); }

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -50,7 +51,11 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
             return false;
         }
     }
-    std::string tmp = path.string() + ".tmp-" + std::to_string(::getpid());
+    // Unique per call: two threads replacing the same file must not share
+    // (and interleave) one temporary file.
+    static std::atomic<unsigned> counter{0};
+    std::string tmp = path.string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+                      std::to_string(counter.fetch_add(1));
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         return Fail(error, "cannot create " + tmp);
