@@ -495,6 +495,15 @@ void Engine::Step() {
     CompactRunning();
 }
 
+void Engine::DispatchUpdates() {
+    ForRunningScripts([](Script* s) { s->OnUpdate(); });
+}
+
+void Engine::DispatchRoutines() {
+    routines_->BeginFrame(time_.time, time_.unscaledTime, time_.frameCount);
+    routines_->StepRoutines();
+}
+
 void Engine::RunUntil(double seconds) {
     while (time_.unscaledTime + kTimeEpsilon < seconds) {
         Step();

@@ -99,6 +99,11 @@ class Engine {
     // Runs frames until `seconds` of unscaled time have passed since the start.
     void RunUntil(double seconds);
     void RunFrames(int frames);
+    // Step 6 alone: every running script's OnUpdate. For benchmarks and tools
+    // that measure one stage; a game only ever calls Step().
+    void DispatchUpdates();
+    // Step 8 alone: the routines that are due. For benchmarks, as above.
+    void DispatchRoutines();
     // Destroys every object (disable and destroy calls) and stops the systems'
     // work; the engine can still be stepped afterwards, with nothing in it.
     void Shutdown();
