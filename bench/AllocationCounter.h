@@ -2,6 +2,9 @@
 // Counts heap allocations of the whole program, for benchmarks that must show
 // that a steady-state frame allocates nothing. Include in exactly one .cpp of
 // a benchmark program: it replaces the global operator new.
+// The replacements pair malloc with free by design; GCC cannot see that the
+// global operators are replaced together.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #include <atomic>
 #include <cstdlib>
 #include <new>

@@ -53,19 +53,19 @@ void Routine::promise_type::unhandled_exception() {
 }
 
 void Routine::TimeAwaiter::await_suspend(Handle h) const {
-    Engine::Current().Routines().WaitTime(h.promise().record, seconds, realtime);
+    h.promise().scheduler->WaitTime(h.promise().record, seconds, realtime);
 }
 
 void Routine::FrameAwaiter::await_suspend(Handle h) const {
-    Engine::Current().Routines().WaitFrame(h.promise().record, endOfFrame);
+    h.promise().scheduler->WaitFrame(h.promise().record, endOfFrame);
 }
 
 void Routine::OperationAwaiter::await_suspend(Handle h) const {
-    Engine::Current().Routines().WaitOperation(h.promise().record, op);
+    h.promise().scheduler->WaitOperation(h.promise().record, op);
 }
 
 bool Routine::ChildAwaiter::await_suspend(Handle h) {
-    RoutineScheduler& s = Engine::Current().Routines();
+    RoutineScheduler& s = *h.promise().scheduler;
     detail::RoutineRecord* self = h.promise().record;
     if (child) {
         Handle c = child;

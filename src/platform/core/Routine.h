@@ -28,6 +28,7 @@
 
 namespace platform {
 
+class RoutineScheduler;
 namespace detail {
 struct RoutineRecord;
 }
@@ -109,6 +110,7 @@ class Routine {
 
     struct promise_type {
         detail::RoutineRecord* record = nullptr;
+        RoutineScheduler* scheduler = nullptr;  // set when started
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

@@ -31,8 +31,12 @@ RoutineScheduler::~RoutineScheduler() {
 
 RoutineRecord* RoutineScheduler::Allocate() {
     if (free_.empty()) {
-        pool_.push_back(std::make_unique<RoutineRecord>());
-        free_.push_back(pool_.back().get());
+        constexpr size_t kBlock = 256;
+        blocks_.push_back(std::make_unique<RoutineRecord[]>(kBlock));
+        for (size_t i = kBlock; i-- > 0;) {
+            all_.push_back(&blocks_.back()[i]);
+            free_.push_back(&blocks_.back()[i]);
+        }
     }
     RoutineRecord* r = free_.back();
     free_.pop_back();
@@ -77,6 +81,7 @@ RoutineHandle RoutineScheduler::Start(Routine::Handle handle, Script* owner, std
     r->name = std::move(name);
     r->state = State::Running;
     handle.promise().record = r;
+    handle.promise().scheduler = this;
     if (owner) {
         r->ownerIndex = owner->routines_.size();
         owner->routines_.push_back(r);
@@ -84,16 +89,6 @@ RoutineHandle RoutineScheduler::Start(Routine::Handle handle, Script* owner, std
     RoutineHandle h(r, r->generation);
     Execute(r);
     return h;
-}
-
-void RoutineScheduler::Execute(RoutineRecord* r) {
-    r->state = State::Running;
-    r->executing = true;
-    r->handle.resume();
-    r->executing = false;
-    if (r->handle.done() || r->stopRequested) {
-        Finish(r);
-    }
 }
 
 void RoutineScheduler::Finish(RoutineRecord* r) {
@@ -160,13 +155,13 @@ void RoutineScheduler::StopAll(Script* owner) {
 }
 
 void RoutineScheduler::StopEverything() {
-    for (auto& p : pool_) {
+    for (RoutineRecord* p : all_) {
         p->waiter = nullptr;
         p->awaiting = nullptr;
     }
-    for (auto& p : pool_) {
+    for (RoutineRecord* p : all_) {
         if (p->state != State::Free && !p->executing) {
-            Release(p.get());
+            Release(p);
         }
     }
 }
@@ -182,12 +177,6 @@ void RoutineScheduler::WaitTime(RoutineRecord* r, double seconds, bool realtime)
     double base = realtime ? unscaledTime_ : time_;
     (realtime ? realtimeStaged_ : timeStaged_)
         .push_back({base + seconds, ++sequence_, r, r->token});
-}
-
-void RoutineScheduler::WaitFrame(RoutineRecord* r, bool endOfFrame) {
-    r->state = State::Waiting;
-    ++r->token;
-    (endOfFrame ? endOfFrame_ : nextFrameStaged_).push_back({r, r->token});
 }
 
 void RoutineScheduler::WaitOperation(RoutineRecord* r, AsyncOperationPtr op) {
@@ -219,8 +208,14 @@ void RoutineScheduler::BeginFrame(double time, double unscaledTime, long /*frame
         PushHeap(realtimeHeap_, e);
     }
     realtimeStaged_.clear();
-    nextFrame_.insert(nextFrame_.end(), nextFrameStaged_.begin(), nextFrameStaged_.end());
-    nextFrameStaged_.clear();
+    // nextFrame_ is empty here (the routine step drains it), so a swap hands
+    // last frame's waits over without copying.
+    if (nextFrame_.empty()) {
+        nextFrame_.swap(nextFrameStaged_);
+    } else {
+        nextFrame_.insert(nextFrame_.end(), nextFrameStaged_.begin(), nextFrameStaged_.end());
+        nextFrameStaged_.clear();
+    }
     ops_.insert(ops_.end(), std::make_move_iterator(opsStaged_.begin()),
                 std::make_move_iterator(opsStaged_.end()));
     opsStaged_.clear();
@@ -241,13 +236,16 @@ void RoutineScheduler::PopDue(std::vector<TimeEntry>& heap, double now) {
 void RoutineScheduler::StepRoutines() {
     // Gather first, then run: routines run here may add waits, which are
     // staged for the next frame and never seen in this step.
-    runNow_.clear();
-    for (auto& e : nextFrame_) {
+    // The next-frame waits run straight from their list: waits they begin go
+    // to the staged list, never to this one.
+    for (size_t i = 0; i < nextFrame_.size(); ++i) {
+        Entry e = nextFrame_[i];
         if (Valid(e.record, e.token)) {
-            runNow_.push_back(e);
+            Execute(e.record);
         }
     }
     nextFrame_.clear();
+    runNow_.clear();
     PopDue(timeHeap_, time_);
     PopDue(realtimeHeap_, unscaledTime_);
     if (!ops_.empty()) {

@@ -5,6 +5,7 @@
 // exists, so a field may name an object that comes later in the file.
 #include "platform/core/SceneFile.h"
 
+#include <map>
 #include <set>
 
 #include "platform/core/AtomicFile.h"
@@ -89,11 +90,19 @@ class Builder final : public FieldContext {
         std::string_view rootName = path.substr(0, slash);
         std::string_view rest =
             slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-        for (auto& r : roots) {
-            if (r->Name() == rootName) {
-                if (SceneObject* f = rest.empty() ? r.get() : r->FindChild(rest)) {
-                    return f;
-                }
+        if (rootIndex_.size() != roots.size()) {
+            // Built once, when the second pass first resolves a path: a scene
+            // of many roots must not be scanned once per reference.
+            rootIndex_.clear();
+            for (auto& r : roots) {
+                rootIndex_.emplace(r->Name(), r.get());
+            }
+        }
+        auto [first, last] = rootIndex_.equal_range(std::string(rootName));
+        // Roots of one name are tried in file order, as multimap keeps them.
+        for (auto it = first; it != last; ++it) {
+            if (SceneObject* f = rest.empty() ? it->second : it->second->FindChild(rest)) {
+                return f;
             }
         }
         return nullptr;
@@ -110,6 +119,7 @@ class Builder final : public FieldContext {
   private:
     const std::string& label_;
     std::vector<SceneProblem>& problems_;
+    std::multimap<std::string, SceneObject*> rootIndex_;
 };
 
 const std::set<std::string, std::less<>> kObjectKeys = {

@@ -58,7 +58,11 @@ class RoutineScheduler {
     void StopAll(Script* owner);
 
     void WaitTime(detail::RoutineRecord* record, double seconds, bool realtime);
-    void WaitFrame(detail::RoutineRecord* record, bool endOfFrame);
+    void WaitFrame(detail::RoutineRecord* record, bool endOfFrame) {
+        record->state = detail::RoutineRecord::State::Waiting;
+        ++record->token;
+        (endOfFrame ? endOfFrame_ : nextFrameStaged_).push_back({record, record->token});
+    }
     void WaitOperation(detail::RoutineRecord* record, AsyncOperationPtr op);
     // `record` waits for `child` to end.
     void WaitRoutine(detail::RoutineRecord* record, detail::RoutineRecord* child);
@@ -95,16 +99,30 @@ class RoutineScheduler {
     };
     detail::RoutineRecord* Allocate();
     void Release(detail::RoutineRecord* record);
-    void Execute(detail::RoutineRecord* record);
+    void Execute(detail::RoutineRecord* record) {
+        record->state = detail::RoutineRecord::State::Running;
+        record->executing = true;
+        record->handle.resume();
+        record->executing = false;
+        if (record->handle.done() || record->stopRequested) {
+            Finish(record);
+        }
+    }
     void Finish(detail::RoutineRecord* record);
     void DetachChild(detail::RoutineRecord* record);
-    bool Valid(const detail::RoutineRecord* record, uint32_t token) const {
-        return record->token == token && record->state == detail::RoutineRecord::State::Waiting;
+    // Every wait takes a new token and leaves exactly one entry, and every
+    // stop, pause or release takes another: an entry is live exactly when its
+    // token is still the record's.
+    static bool Valid(const detail::RoutineRecord* record, uint32_t token) {
+        return record->token == token;
     }
     static void PushHeap(std::vector<TimeEntry>& heap, TimeEntry entry);
     void PopDue(std::vector<TimeEntry>& heap, double now);
 
-    std::vector<std::unique_ptr<detail::RoutineRecord>> pool_;
+    // Records live in blocks so that neighbouring routines share cache lines;
+    // a record never moves, so handles may point at it.
+    std::vector<std::unique_ptr<detail::RoutineRecord[]>> blocks_;
+    std::vector<detail::RoutineRecord*> all_;
     std::vector<detail::RoutineRecord*> free_;
     size_t live_ = 0;
 
