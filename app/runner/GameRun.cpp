@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/SceneFile.h"
@@ -82,29 +83,31 @@ bool GameRun::Start(std::string& error) {
     }
 
     if (!options_.sceneFile.empty()) {
+        // A designer's file is checked whole before the run: a missing,
+        // unreadable or broken file is refused with every problem named.
         std::filesystem::path file = options_.sceneFile;
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(file, ec)) {
-            error = "cannot read scene file " + file.string() + ": no such file";
+        std::string readError;
+        auto text = platform::ReadWholeFile(file, &readError);
+        if (!text) {
+            error = "cannot read scene file " + file.string() + ": " +
+                    (readError.empty() ? std::string("no such file") : readError);
             return false;
         }
-        std::string name = file.stem().string();
-        // The declared name wins over the file's base name.
         std::vector<platform::SceneProblem> problems;
         nlohmann::json doc;
-        std::ifstream in(file);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (!in && !in.eof()) {
-            error = "cannot read scene file " + file.string();
+        if (platform::SceneFile::Parse(*text, file.string(), doc, problems)) {
+            platform::Scene scratch("", -1);
+            platform::SceneFile::Instantiate(doc, file.string(), scratch, problems);
+        }
+        if (!problems.empty()) {
+            error = "scene file " + file.string() + " has problems:";
+            for (auto& p : problems) {
+                error += "\n  " + p.ToString();
+            }
             return false;
         }
-        if (platform::SceneFile::Parse(text, file.string(), doc, problems)) {
-            std::string declared = platform::SceneFile::DeclaredName(doc);
-            if (!declared.empty()) {
-                name = declared;
-            }
-        }
-        engine_->LoadFromFile(file, name);
+        std::string name = platform::SceneFile::DeclaredName(doc);
+        engine_->LoadFromFile(file, name.empty() ? file.stem().string() : name);
     } else {
         if (!platform::SceneManager::InBuildTable(options_.scene)) {
             error = "unknown scene \"" + options_.scene + "\" (not in scenes/build.json)";

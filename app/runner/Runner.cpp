@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Paths.h"
 #include "platform/core/PreferenceStore.h"
+#include "platform/core/SceneFile.h"
 #include "platform/services/LocalNotificationService.h"
 
 namespace runner {
@@ -69,6 +70,48 @@ int PrefsCommand(const RunOptions& options) {
     return 0;
 }
 
+// Reads every scene file (of the build table, or the ones given) without
+// running it, and prints one line per problem.
+int CheckCommand(const std::vector<std::string>& paths) {
+    std::vector<std::filesystem::path> files;
+    if (paths.empty()) {
+        std::filesystem::path table = platform::Paths::Scenes() / "build.json";
+        std::string error;
+        auto text = platform::ReadWholeFile(table, &error);
+        if (!text) {
+            std::cout << table.string() << ": " << (error.empty() ? "no such file" : error) << "\n";
+            return 1;
+        }
+        try {
+            const nlohmann::json doc = nlohmann::json::parse(*text);
+            for (auto& n : doc.at("scenes")) {
+                auto file = platform::Paths::Scenes() / (n.get<std::string>() + ".json");
+                // A scene of the table without a file yet is allowed: it loads empty.
+                if (std::filesystem::exists(file)) {
+                    files.push_back(file);
+                }
+            }
+        } catch (const std::exception& e) {
+            std::cout << table.string()
+                      << ": the build table must be {\"scenes\": [names]}: " << e.what() << "\n";
+            return 1;
+        }
+    } else {
+        files.assign(paths.begin(), paths.end());
+    }
+    size_t problems = 0;
+    for (auto& file : files) {
+        std::vector<platform::SceneProblem> found;
+        platform::SceneFile::Check(file, found);
+        for (auto& p : found) {
+            std::cout << p.ToString() << "\n";
+        }
+        problems += found.size();
+    }
+    std::cerr << files.size() << " scene files checked, " << problems << " problems\n";
+    return problems ? 1 : 0;
+}
+
 }  // namespace
 
 int RunMain(const std::vector<std::string>& args) {
@@ -90,7 +133,7 @@ int RunMain(const std::vector<std::string>& args) {
         std::cout << platform::services::ListPendingNotifications(DataDir(cl->run));
         return 0;
     }
-    return Refuse("command \"" + cl->command + "\" is not available yet");
+    return CheckCommand(cl->paths);
 }
 
 }  // namespace runner

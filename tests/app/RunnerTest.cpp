@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "common/Subprocess.h"
+#include "common/TempDir.h"
+
+using testutil::RunDinopark;
+
+namespace {
+
+std::vector<nlohmann::json> Lines(const std::string& text) {
+    std::vector<nlohmann::json> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty()) {
+            out.push_back(nlohmann::json::parse(line));
+        }
+    }
+    return out;
+}
+
+TEST(RunnerTest, BadCommandLinesAreRefusedWithUsageAndStatusTwo) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{}, "no command given"},
+        {{"fly"}, "unknown command \"fly\""},
+        {{"run", "--speed", "2"}, "unknown option \"--speed\""},
+        {{"run", "--seconds"}, "option --seconds needs a value"},
+        {{"run", "--seconds", "ten"}, "bad number \"ten\" for --seconds"},
+        {{"run", "--fps", "-5"}, "bad number \"-5\" for --fps"},
+        {{"run", "--pref", "Language"}, "bad value \"Language\" for --pref (KEY=VALUE)"},
+        {{"run", "--scene", "Atlantis"}, "unknown scene \"Atlantis\""},
+        {{"run", "--scene", "Menu", "--scene-file", "x.json"},
+         "give one of --scene or --scene-file"},
+        {{"prefs", "--seconds", "3"}, "unknown option \"--seconds\" for prefs"},
+    };
+    for (const Case& c : cases) {
+        auto r = RunDinopark(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos)
+            << "want: " << c.message << "\ngot: " << r.err;
+        EXPECT_NE(r.err.find("usage:"), std::string::npos);
+    }
+}
+
+TEST(RunnerTest, SplashRunShowsTheMenuAfterThreeSecondsWithTheDeviceDroppedFirst) {
+    testutil::TempDir data;
+    auto r =
+        RunDinopark({"run", "--seconds", "5", "--data-dir", data.Path().string(), "--trace", "-"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto lines = Lines(r.out);
+    double menuAt = -1, deviceAt = -1;
+    for (auto& l : lines) {
+        EXPECT_TRUE(l.contains("t") && l.contains("frame") && l.contains("event"));
+        if (l["event"] == "vr.device" && l["name"] == "" && deviceAt < 0) {
+            deviceAt = l["t"];
+        }
+        if (l["event"] == "scene.active" && l["scene"] == "Menu") {
+            menuAt = l["t"];
+        }
+    }
+    EXPECT_GE(menuAt, 3.0);
+    EXPECT_GE(deviceAt, 0.0);
+    EXPECT_LT(deviceAt, menuAt);
+    EXPECT_EQ(lines.back()["event"], "pref.save") << "a run that ends normally saves the store";
+}
+
+TEST(RunnerTest, PreferencesOfOneRunAreReadByTheNext) {
+    testutil::TempDir data;
+    std::string dir = data.Path().string();
+    auto first = RunDinopark({"run", "--seconds", "0.5", "--data-dir", dir, "--pref", "Language=3",
+                              "--pref", "Nick=Rex"});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    auto second =
+        RunDinopark({"run", "--seconds", "0.5", "--data-dir", dir, "--pref", "DayCount=5"});
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    auto prefs = RunDinopark({"prefs", "--data-dir", dir});
+    ASSERT_EQ(prefs.exitCode, 0);
+    auto j = nlohmann::json::parse(prefs.out);
+    EXPECT_EQ(j["Language"], 3) << "an integer when the value parses as one";
+    EXPECT_EQ(j["Nick"], "Rex");
+    EXPECT_EQ(j["DayCount"], 5);
+}
+
+TEST(RunnerTest, TourPrintsAReadableTimeline) {
+    auto r = RunDinopark({"tour"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("scene \"Splash\" is now active"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("the VR runtime drops its device"), std::string::npos);
+    EXPECT_NE(r.out.find("scene \"Menu\" is now active"), std::string::npos);
+}
+
+}  // namespace
