@@ -1,0 +1,194 @@
+#include "platform/animation/KeyframeClip.h"
+
+#include <algorithm>
+
+#include "platform/animation/detail/AssetCache.h"
+#include "platform/animation/detail/AssetJson.h"
+#include "platform/core/Paths.h"
+
+namespace platform {
+
+using namespace detail;
+
+namespace {
+
+// Keys are [time, x, y, z], in ascending time.
+template <class Key, class Make>
+std::vector<Key> ReadKeys(const nlohmann::json& j, const std::string& where, Make make) {
+    std::vector<Key> keys;
+    AssetList(j, where);
+    keys.reserve(j.size());
+    for (size_t i = 0; i < j.size(); ++i) {
+        const std::string at = AssetPath(where, i);
+        const auto& k = j[i];
+        if (!k.is_array() || k.size() != 4) {
+            AssetFail(at, "a key is [time, x, y, z], got " + DescribeJson(k));
+        }
+        float t = AssetNumber(k[0], AssetPath(at, 0));
+        glm::vec3 v{AssetNumber(k[1], AssetPath(at, 1)), AssetNumber(k[2], AssetPath(at, 2)),
+                    AssetNumber(k[3], AssetPath(at, 3))};
+        if (t < 0.0f) {
+            AssetFail(at, "key time " + std::to_string(t) + " is before the clip's start");
+        }
+        if (!keys.empty() && t < keys.back().time) {
+            AssetFail(at, "keys must be in ascending time order");
+        }
+        keys.push_back(make(t, v));
+    }
+    return keys;
+}
+
+MethodArg ReadArg(const nlohmann::json& v, const std::string& where) {
+    if (v.is_boolean()) {
+        return MethodArg(v.get<bool>());
+    }
+    if (v.is_number_integer()) {
+        return MethodArg(v.get<int>());
+    }
+    if (v.is_number()) {
+        return MethodArg(v.get<float>());
+    }
+    if (v.is_string()) {
+        return MethodArg(v.get<std::string>());
+    }
+    if (v.is_null()) {
+        return {};
+    }
+    AssetFail(where, "an event argument is a number, a boolean or a text, got " + DescribeJson(v));
+}
+
+template <class Key>
+float LastTime(const std::vector<Key>& keys) {
+    return keys.empty() ? 0.0f : keys.back().time;
+}
+
+// The index i of the segment [keys[i], keys[i+1]] holding `time`, and the fraction.
+template <class Key>
+size_t Segment(const std::vector<Key>& keys, float time, float& fraction) {
+    auto it = std::upper_bound(keys.begin(), keys.end(), time,
+                               [](float t, const Key& k) { return t < k.time; });
+    if (it == keys.begin()) {
+        fraction = 0.0f;
+        return 0;
+    }
+    if (it == keys.end()) {
+        fraction = 1.0f;
+        return keys.size() - 1;
+    }
+    size_t i = static_cast<size_t>(it - keys.begin()) - 1;
+    float span = keys[i + 1].time - keys[i].time;
+    fraction = span > 0.0f ? (time - keys[i].time) / span : 1.0f;
+    return i;
+}
+
+glm::vec3 SampleVector(const std::vector<KeyframeClip::VectorKey>& keys, float time) {
+    float f;
+    size_t i = Segment(keys, time, f);
+    if (i + 1 >= keys.size()) {
+        return keys[i].value;
+    }
+    return glm::mix(keys[i].value, keys[i + 1].value, f);
+}
+
+}  // namespace
+
+std::shared_ptr<const KeyframeClip> KeyframeClip::Load(std::string_view name, std::string& error) {
+    return AssetCache<KeyframeClip>::Shared().Load(Paths::Scenes() / "clips", name, "a clip",
+                                                   &KeyframeClip::Parse, error);
+}
+
+std::shared_ptr<const KeyframeClip> KeyframeClip::Parse(const nlohmann::json& document,
+                                                        const std::string& name,
+                                                        std::string& error) {
+    auto clip = std::make_shared<KeyframeClip>();
+    clip->name_ = name;
+    try {
+        const auto& j = AssetObject(
+            document, "", {"length", "wrapMode", "position", "rotation", "scale", "events"});
+        auto vectorKey = [](float t, glm::vec3 v) { return VectorKey{t, v}; };
+        if (j.contains("position")) {
+            clip->position_ = ReadKeys<VectorKey>(j["position"], "position", vectorKey);
+        }
+        if (j.contains("rotation")) {
+            clip->rotation_ =
+                ReadKeys<RotationKey>(j["rotation"], "rotation", [](float t, glm::vec3 e) {
+                    return RotationKey{t, EulerToQuat(e)};
+                });
+        }
+        if (j.contains("scale")) {
+            clip->scale_ = ReadKeys<VectorKey>(j["scale"], "scale", vectorKey);
+        }
+        float lastKey = std::max(
+            {LastTime(clip->position_), LastTime(clip->rotation_), LastTime(clip->scale_)});
+        clip->length_ = AssetOptional(j, "length", "", lastKey, AssetNumber);
+        if (!(clip->length_ > 0.0f)) {
+            AssetFail("length", "a clip lasts more than 0 s (give \"length\" or keys after 0)");
+        }
+        if (lastKey > clip->length_) {
+            AssetFail("length", "keys run to " + std::to_string(lastKey) +
+                                    " s, past the clip's length " + std::to_string(clip->length_) +
+                                    " s");
+        }
+        if (j.contains("wrapMode")) {
+            const std::string mode = AssetText(j["wrapMode"], "wrapMode");
+            auto value = EnumFromName<WrapMode>(mode);
+            if (!value) {
+                AssetFail("wrapMode", "unknown wrap mode \"" + mode +
+                                          "\" (one of: Once, Loop, PingPong, ClampForever)");
+            }
+            clip->wrap_ = *value;
+        }
+        if (j.contains("events")) {
+            const auto& events = AssetList(j["events"], "events");
+            for (size_t i = 0; i < events.size(); ++i) {
+                const std::string at = AssetPath("events", i);
+                const auto& e = AssetObject(events[i], at, {"time", "method", "arg"});
+                Event event;
+                event.time = AssetNumber(AssetRequired(e, "time", at), AssetPath(at, "time"));
+                event.method = AssetText(AssetRequired(e, "method", at), AssetPath(at, "method"));
+                if (e.contains("arg")) {
+                    event.arg = ReadArg(e["arg"], AssetPath(at, "arg"));
+                }
+                if (event.time < 0.0f || event.time > clip->length_) {
+                    AssetFail(AssetPath(at, "time"), "an event lies within the clip, 0 to " +
+                                                         std::to_string(clip->length_) + " s");
+                }
+                clip->events_.push_back(std::move(event));
+            }
+            std::stable_sort(clip->events_.begin(), clip->events_.end(),
+                             [](const Event& a, const Event& b) { return a.time < b.time; });
+        }
+    } catch (const AssetJsonError& e) {
+        error = e.what();
+        return nullptr;
+    }
+    return clip;
+}
+
+glm::vec3 KeyframeClip::PositionAt(float time) const {
+    return position_.empty() ? glm::vec3(0.0f) : SampleVector(position_, time);
+}
+
+glm::vec3 KeyframeClip::ScaleAt(float time) const {
+    return scale_.empty() ? glm::vec3(1.0f) : SampleVector(scale_, time);
+}
+
+glm::quat KeyframeClip::RotationAt(float time) const {
+    if (rotation_.empty()) {
+        return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    }
+    float f;
+    size_t i = Segment(rotation_, time, f);
+    if (i + 1 >= rotation_.size()) {
+        return rotation_[i].value;
+    }
+    // glm::slerp turns the short way round.
+    return glm::normalize(glm::slerp(rotation_[i].value, rotation_[i + 1].value, f));
+}
+
+bool FieldTraits<std::shared_ptr<const KeyframeClip>>::Read(
+    const nlohmann::json& j, std::shared_ptr<const KeyframeClip>& out, FieldContext& ctx) {
+    return ReadAssetField(j, out, ctx, kKind, "keyframe clip", &KeyframeClip::Load);
+}
+
+}  // namespace platform

@@ -1,0 +1,132 @@
+#include "platform/audio/AudioClip.h"
+
+#include <deque>
+#include <map>
+#include <mutex>
+
+#include "platform/core/AtomicFile.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+
+namespace platform {
+
+namespace {
+
+// The list of one assets folder. Lists are kept for the process, so clips of
+// a list read under another root (tests) stay valid.
+struct ClipList {
+    std::deque<AudioClip> clips;  // never moves an entry
+    std::map<std::string, AudioClip*, std::less<>> byName;
+    std::string problem;
+};
+
+std::mutex& ListMutex() {
+    static std::mutex m;
+    return m;
+}
+
+void Read(ClipList& list, const std::filesystem::path& file) {
+    std::string error;
+    auto text = ReadWholeFile(file, &error);
+    if (!text) {
+        list.problem = file.string() + ": " + (error.empty() ? "no such file" : error);
+        return;
+    }
+    try {
+        auto j = nlohmann::json::parse(*text);
+        if (!j.is_object() || !j.contains("clips") || !j["clips"].is_array()) {
+            throw std::runtime_error("expected {\"clips\": [{\"name\": ..., \"length\": ...}]}");
+        }
+        const auto& clips = j["clips"];
+        for (size_t i = 0; i < clips.size(); ++i) {
+            const auto& c = clips[i];
+            const std::string at = "clips[" + std::to_string(i) + "]";
+            if (!c.is_object() || !c.contains("name") || !c["name"].is_string() ||
+                c["name"].get<std::string>().empty() || !c.contains("length") ||
+                !c["length"].is_number() || c["length"].get<double>() < 0.0 || c.size() != 2) {
+                throw std::runtime_error(at + ": expected {\"name\": text, \"length\": seconds}");
+            }
+            std::string name = c["name"].get<std::string>();
+            if (list.byName.count(name)) {
+                throw std::runtime_error(at + ": a second clip named \"" + name + "\"");
+            }
+            list.clips.emplace_back(name, c["length"].get<double>());
+            list.byName[name] = &list.clips.back();
+        }
+    } catch (const std::exception& e) {
+        list.clips.clear();
+        list.byName.clear();
+        list.problem = file.string() + ": " + e.what();
+    }
+    if (!list.problem.empty()) {
+        Log::Error("audio clips: " + list.problem + "; no clip is listed");
+    }
+}
+
+ClipList& Current() {
+    static std::map<std::string, ClipList> lists;
+    const auto file = Paths::Assets() / "audio_clips.json";
+    auto [it, made] = lists.try_emplace(file.lexically_normal().string());
+    if (made) {
+        Read(it->second, file);
+    }
+    return it->second;
+}
+
+}  // namespace
+
+const AudioClip* AudioClip::Find(std::string_view name) {
+    std::lock_guard lock(ListMutex());
+    auto& m = Current().byName;
+    auto it = m.find(name);
+    return it == m.end() ? nullptr : it->second;
+}
+
+std::vector<const AudioClip*> AudioClip::All() {
+    std::lock_guard lock(ListMutex());
+    std::vector<const AudioClip*> out;
+    for (auto& c : Current().clips) {
+        out.push_back(&c);
+    }
+    return out;
+}
+
+const AudioClip* AudioClip::Define(std::string_view name, double seconds) {
+    std::lock_guard lock(ListMutex());
+    ClipList& list = Current();
+    if (auto it = list.byName.find(name); it != list.byName.end()) {
+        it->second->length_ = seconds;
+        return it->second;
+    }
+    list.clips.emplace_back(std::string(name), seconds);
+    list.byName[std::string(name)] = &list.clips.back();
+    return &list.clips.back();
+}
+
+std::string AudioClip::ListProblem() {
+    std::lock_guard lock(ListMutex());
+    return Current().problem;
+}
+
+bool FieldTraits<const AudioClip*>::Read(const nlohmann::json& j, const AudioClip*& out,
+                                         FieldContext& ctx) {
+    if (j.is_null()) {
+        out = nullptr;
+        return true;
+    }
+    if (!j.is_string()) {
+        ctx.Fail(std::string("expected ") + kKind + ", got " + DescribeJson(j));
+        return false;
+    }
+    const std::string name = j.get<std::string>();
+    if (const AudioClip* clip = AudioClip::Find(name)) {
+        out = clip;
+        return true;
+    }
+    std::string problem = AudioClip::ListProblem();
+    ctx.Fail("unknown audio clip \"" + name + "\" (not listed in assets/audio_clips.json" +
+             (problem.empty() ? ")" : "; the list could not be read: " + problem + ")"));
+    return false;
+}
+
+}  // namespace platform

@@ -1,0 +1,47 @@
+#pragma once
+// An audio clip: a named sound of a known length. The game's clips are listed
+// in assets/audio_clips.json ({"clips": [{"name": ..., "length": seconds}]});
+// headless runs produce no sound, so a clip is its name and length. Clips
+// live for the whole process: pointers to them never dangle.
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/FieldTraits.h"
+
+namespace platform {
+
+class AudioClip {
+  public:
+    AudioClip(std::string name, double length) : name_(std::move(name)), length_(length) {}
+
+    const std::string& Name() const { return name_; }
+    // Seconds.
+    double Length() const { return length_; }
+
+    // The listed clip named `name`, or null. The list is read at the first
+    // look-up (a malformed list is an error in the log and lists nothing).
+    static const AudioClip* Find(std::string_view name);
+    // Every listed clip, in list order.
+    static std::vector<const AudioClip*> All();
+    // Adds a clip to the list for this process, or changes the length of the
+    // one so named (tools and tests).
+    static const AudioClip* Define(std::string_view name, double seconds);
+    // Why the list could not be read, or "" (for messages).
+    static std::string ListProblem();
+
+  private:
+    std::string name_;
+    double length_;
+};
+
+// A clip field in scene data is the clip's name ("TrexRoar") or null.
+template <>
+struct FieldTraits<const AudioClip*> {
+    static constexpr const char* kKind = "an audio clip name (assets/audio_clips.json)";
+    static bool Read(const nlohmann::json& j, const AudioClip*& out, FieldContext& ctx);
+    static void Remap(const AudioClip*&, const CloneMap&) {}
+};
+
+}  // namespace platform
