@@ -1,0 +1,44 @@
+#include "settings/AdvertisingSettings.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+
+namespace zentik {
+
+bool AdvertisingSettings::interstitial_enabled = true;
+bool AdvertisingSettings::banner_enabled = true;
+bool AdvertisingSettings::analytic_analyze_ads = false;
+bool AdvertisingSettings::interstitial_on_exit = true;
+bool AdvertisingSettings::interstitial_on_restart = false;
+bool AdvertisingSettings::interstitial_on_loading = false;
+
+REGISTER_COMPONENT_AS(zentik::AdvertisingSettings, "AdvertisingSettings",
+                      base<zentik::RemoteSettingsBase>());
+REGISTER_STATIC_RESET([] {
+    AdvertisingSettings::interstitial_enabled = true;
+    AdvertisingSettings::banner_enabled = true;
+    AdvertisingSettings::analytic_analyze_ads = false;
+    AdvertisingSettings::interstitial_on_exit = true;
+    AdvertisingSettings::interstitial_on_restart = false;
+    AdvertisingSettings::interstitial_on_loading = false;
+});
+
+void AdvertisingSettings::OnCreate() {
+    AddDefault("interstitial_enabled", true);
+    AddDefault("banner_enabled", true);
+    AddDefault("analytic_analyze_ads", false);
+    AddDefault("interstitial_on_exit", true);
+    AddDefault("interstitial_on_restart", false);
+    AddDefault("interstitial_on_loading", false);
+}
+
+void AdvertisingSettings::Setup() {
+    interstitial_enabled = GetBool("interstitial_enabled");
+    banner_enabled = GetBool("banner_enabled");
+    analytic_analyze_ads = GetBool("analytic_analyze_ads");
+    interstitial_on_exit = GetBool("interstitial_on_exit");
+    interstitial_on_restart = GetBool("interstitial_on_restart");
+    interstitial_on_loading = GetBool("interstitial_on_loading");
+}
+
+}  // namespace zentik

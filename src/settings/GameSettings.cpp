@@ -1,0 +1,63 @@
+#include "settings/GameSettings.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+
+namespace zentik {
+
+namespace {
+
+// Every ';' splits, and empty pieces stay (two ';' in a row give an empty
+// name between them).
+std::vector<std::string> SplitAtSemicolons(const std::string& text) {
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    for (;;) {
+        size_t end = text.find(';', start);
+        if (end == std::string::npos) {
+            pieces.push_back(text.substr(start));
+            return pieces;
+        }
+        pieces.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+}  // namespace
+
+const char* const GameSettings::kDefaultOrder =
+    "Condor;StegoRide;RollerCoaster;SteelCoaster;Trebuchet;Octopus;Wooden;CliffHanger;TheClaw;"
+    "SpaceShoot;Enterprise;Windseeker;Wipeout;Troika;TrumbleBug;Wheel;Teacup;Airplane;BumperCars";
+
+std::vector<std::string> GameSettings::coasters_order = SplitAtSemicolons(kDefaultOrder);
+
+REGISTER_COMPONENT_AS(zentik::GameSettings, "GameSettings", base<zentik::RemoteSettingsBase>(),
+                      field("separator", &GameSettings::separator),
+                      field("pref_coasters_order", &GameSettings::pref_coasters_order));
+REGISTER_STATIC_RESET([] {
+    GameSettings::coasters_order = SplitAtSemicolons(GameSettings::kDefaultOrder);
+});
+
+void GameSettings::OnCreate() {
+    AddDefault("coasters_order", std::string(kDefaultOrder));
+}
+
+void GameSettings::Setup() {
+    std::string order = GetString("coasters_order");
+    if (order.empty()) {
+        return;
+    }
+    coasters_order = SplitAtSemicolons(order);
+}
+
+void GameSettings::FillEditorValues() {
+    pref_coasters_order.clear();
+    for (size_t i = 0; i < coasters_order.size(); ++i) {
+        if (i > 0) {
+            pref_coasters_order += separator;
+        }
+        pref_coasters_order += coasters_order[i];
+    }
+}
+
+}  // namespace zentik
