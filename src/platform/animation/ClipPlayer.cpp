@@ -238,15 +238,20 @@ void ClipPlayer::FireEvents(ClipState& state, double from, double to, bool fromI
     }
     const bool ping = state.Wrap() == WrapMode::PingPong;
     const double period = ping ? 2.0 * len : len;
-    double first = std::floor(lo / period);
-    double last = std::floor(hi / period);
+    double first = std::floor((lo - kTimeEpsilon) / period);
+    double last = std::floor((hi + kTimeEpsilon) / period);
     first = std::max(first, last - kMaxCycles);
     for (double c = 0; c <= last - first; c += 1.0) {
         const double base = (forward ? first + c : last - c) * period;
         if (!ping) {
             for (size_t i = 0; i < n; ++i) {
                 const auto& e = events[forward ? i : n - 1 - i];
-                fire(base + e.time, e);
+                // Where a pass ends the next begins: starting there, only the
+                // pass ahead counts (the end of the one behind was not played).
+                const bool behind = forward ? e.time + kTimeEpsilon >= len : e.time <= kTimeEpsilon;
+                if (!(behind && fromIncluded && std::abs(base + e.time - from) <= kTimeEpsilon)) {
+                    fire(base + e.time, e);
+                }
             }
             continue;
         }
