@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "common/Subprocess.h"
+#include "common/TempDir.h"
+
+using testutil::RunDinopark;
+
+namespace {
+
+TEST(CheckTest, TheShippedScenesPass) {
+    auto r = RunDinopark({"check"});
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(r.out, "") << "no problem lines";
+}
+
+TEST(CheckTest, EachBrokenFileGetsOnePreciseLine) {
+    struct Case {
+        const char* name;
+        const char* json;
+        const char* line;  // after "<file>: "
+    };
+    const Case cases[] = {
+        {"unknown-type", R"({"objects": [{"name": "Gate", "components": [{"type": "Gaet"}]}]})",
+         "/Gate: Gaet: unknown component type \"Gaet\""},
+        {"unknown-field",
+         R"({"objects": [{"name": "Timer", "components": [{"type": "LoadSceneOnStart", "dealy": 2}]}]})",
+         "/Timer: LoadSceneOnStart.dealy: unknown field (known: sceneName, delay)"},
+        {"wrong-type",
+         R"({"objects": [{"name": "Timer", "components": [{"type": "LoadSceneOnStart", "delay": "soon"}]}]})",
+         "/Timer: LoadSceneOnStart.delay: expected a number, got \"soon\""},
+        {"missing-object",
+         R"({"objects": [{"name": "Loader", "components": [{"type": "SceneLoader", "loadingImage": "/Canvas/Image"}]}]})",
+         "/Loader: SceneLoader.loadingImage: no object at path \"/Canvas/Image\""},
+    };
+    testutil::TempDir dir;
+    for (const Case& c : cases) {
+        auto file = dir / (std::string(c.name) + ".json");
+        std::ofstream(file) << c.json;
+        auto r = RunDinopark({"check", file.string()});
+        EXPECT_EQ(r.exitCode, 1) << c.name;
+        EXPECT_EQ(r.out, file.string() + ": " + c.line + "\n") << c.name;
+    }
+}
+
+TEST(CheckTest, SceneFileRunsTheDocumentedExample) {
+    testutil::TempDir data;
+    auto r = RunDinopark({"run", "--scene-file", DP_SOURCE_DIR "/docs/examples/Welcome.json",
+                          "--seconds", "3", "--data-dir", data.Path().string(), "--trace", "-"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::istringstream in(r.out);
+    std::string line;
+    std::vector<std::pair<std::string, std::string>> scenes;
+    while (std::getline(in, line)) {
+        auto j = nlohmann::json::parse(line);
+        if (j["event"] == "scene.active") {
+            scenes.emplace_back(j["scene"], std::to_string(j["t"].get<double>()));
+        }
+    }
+    ASSERT_EQ(scenes.size(), 2u) << r.out;
+    EXPECT_EQ(scenes[0].first, "Welcome") << "the name the file declares";
+    EXPECT_EQ(scenes[1].first, "Menu");
+    EXPECT_GE(std::stod(scenes[1].second), 2.0);
+}
+
+TEST(CheckTest, AMissingSceneFileIsRefusedNamingThePath) {
+    auto r = RunDinopark({"run", "--scene-file", "/nonexistent/Park.json"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("/nonexistent/Park.json"), std::string::npos) << r.err;
+}
+
+}  // namespace
