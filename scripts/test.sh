@@ -14,3 +14,5 @@ else
 fi
 cd "$build"
 ctest --output-on-failure --parallel "$(nproc)" "$@"
+# Every shipped scene must load: one line per problem, status 1 when any.
+"$build/dinopark" check
