@@ -581,7 +581,9 @@ void Animator::Step(double dt, long frame) {
         if (rootState && rootState->hasRootMotion) {
             const float t = static_cast<float>(rootSeconds);
             deltaPosition_ = Owner().Rotation() * (rootState->velocity * t);
-            deltaRotation_ = EulerToQuat(rootState->angularVelocity * t);
+            if (rootState->angularVelocity != glm::vec3(0.0f)) {
+                deltaRotation_ = EulerToQuat(rootState->angularVelocity * t);
+            }
         }
         rootApplied_ = false;
         DeliverRootMotion();
