@@ -9,7 +9,7 @@ namespace {
 // The device switch lives with the engine so that every run starts without a
 // device; the pending load is applied by the system at the input stage.
 class VRDeviceSystem final : public EngineSystem {
-public:
+  public:
     int Order() const override { return -100; }
     void Input() override {
         if (pending) {
@@ -23,7 +23,9 @@ public:
     bool enabled = false;
 };
 
-VRDeviceSystem& Device() { return Engine::Current().System<VRDeviceSystem>(); }
+VRDeviceSystem& Device() {
+    return Engine::Current().System<VRDeviceSystem>();
+}
 
 }  // namespace
 
@@ -36,9 +38,13 @@ void VRSettings::LoadDeviceByName(std::string_view name) {
     }
 }
 
-const std::string& VRSettings::LoadedDeviceName() { return Device().loaded; }
+const std::string& VRSettings::LoadedDeviceName() {
+    return Device().loaded;
+}
 
-bool VRSettings::Enabled() { return Device().enabled; }
+bool VRSettings::Enabled() {
+    return Device().enabled;
+}
 
 void VRSettings::SetEnabled(bool enabled) {
     VRDeviceSystem& d = Device();
@@ -51,6 +57,8 @@ void VRSettings::SetEnabled(bool enabled) {
     }
 }
 
-bool VRSettings::IsVRActive() { return !Device().loaded.empty() && Device().enabled; }
+bool VRSettings::IsVRActive() {
+    return !Device().loaded.empty() && Device().enabled;
+}
 
 }  // namespace platform

@@ -9,7 +9,7 @@
 namespace platform {
 
 class VRSettings {
-public:
+  public:
     // Asks for the device `name` ("cardboard", or "" for none). Traced as
     // `vr.device` {name}.
     static void LoadDeviceByName(std::string_view name);

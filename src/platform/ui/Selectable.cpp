@@ -1,0 +1,29 @@
+#include "platform/ui/Selectable.h"
+
+#include "platform/core/Registry.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/detail/UITrace.h"
+
+namespace platform {
+
+void Selectable::SetInteractable(bool interactable) {
+    if (interactable == interactable_) {
+        return;
+    }
+    interactable_ = interactable;
+    detail::TraceUI("ui.interactable", *this, interactable_);
+}
+
+bool Selectable::IsInteractable() const {
+    return interactable_ && CanvasGroup::AllowInteraction(Owner());
+}
+
+template <>
+struct detail::UIFields<Selectable> {
+    static constexpr auto interactable = &Selectable::interactable_;
+};
+
+REGISTER_COMPONENT(Selectable, field("interactable", detail::UIFields<Selectable>::interactable));
+
+}  // namespace platform

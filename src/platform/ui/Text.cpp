@@ -1,0 +1,27 @@
+#include "platform/ui/Text.h"
+
+#include "platform/core/Registry.h"
+#include "platform/core/Trace.h"
+
+namespace platform {
+
+void Text::SetText(std::string_view text) {
+    if (text == text_) {
+        return;
+    }
+    text_ = std::string(text);
+    if (Trace::Enabled()) {
+        Trace::Emit("ui.text", {{"path", Owner().Path()}, {"text", text_}});
+    }
+}
+
+template <>
+struct detail::UIFields<Text> {
+    static constexpr auto text = &Text::text_;
+    static constexpr auto fontSize = &Text::fontSize_;
+};
+
+REGISTER_COMPONENT(Text, base<Graphic>(), field("text", detail::UIFields<Text>::text),
+                   field("fontSize", detail::UIFields<Text>::fontSize));
+
+}  // namespace platform

@@ -1,0 +1,36 @@
+#include "platform/vr_runtime/VRInput.h"
+
+#include "platform/ui/Pointer.h"
+#include "platform/vr_runtime/detail/GazeSystem.h"
+
+namespace platform {
+
+void VRInput::SetHeadPose(const glm::vec3& pitchYawRoll) {
+    detail::GazeSystem::Get().headPose = pitchYawRoll;
+}
+
+glm::vec3 VRInput::HeadPose() {
+    return detail::GazeSystem::Get().headPose;
+}
+
+void VRInput::SetGazeTarget(SceneObject* target) {
+    detail::GazeSystem::Get().gazeTarget = target;
+}
+
+SceneObject* VRInput::GazeTarget() {
+    return detail::GazeSystem::Get().gazeTarget.Get();
+}
+
+void VRInput::Update() {
+    detail::GazeSystem::Get().Update();
+}
+
+void VRInput::PressButton() {
+    Pointer::Gaze().Press();
+}
+
+void VRInput::ReleaseButton() {
+    Pointer::Gaze().Release();
+}
+
+}  // namespace platform
