@@ -23,4 +23,9 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 cmake -S "$here" -B "$build" -G Ninja "$@" >/dev/null
-cmake --build "$build" --parallel "$(nproc)"
+# A sanitizer build of a test file can take 2 GiB: keep the jobs within memory.
+mem_gib=$(awk '/MemAvailable/ {print int($2 / 1048576)}' /proc/meminfo)
+jobs=$(nproc)
+[ "$jobs" -gt $((mem_gib / 2)) ] && jobs=$((mem_gib / 2))
+[ "$jobs" -lt 1 ] && jobs=1
+cmake --build "$build" --parallel "$jobs"
