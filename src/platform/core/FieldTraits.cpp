@@ -155,6 +155,47 @@ bool ReadComponentPath(const nlohmann::json& j, SceneObject*& object, std::strin
     return ReadObjectPath(j, object, ctx);
 }
 
+std::string CheckNamedOnObject(const SceneObject* object, const std::string& name, bool routine) {
+    if (!object) {
+        return {};
+    }
+    for (size_t i = 0; i < object->ComponentCount(); ++i) {
+        const Component* c = object->ComponentAt(i);
+        const TypeInfo* t = Registry::Find(typeid(*c));
+        if (t && (routine ? t->FindRoutine(name) != nullptr : t->FindMethod(name) != nullptr)) {
+            return {};
+        }
+    }
+    return std::string("no script of ") + object->Path() + " has a " +
+           (routine ? "routine" : "method") + " \"" + name + "\"";
+}
+
+namespace {
+template <class Named>
+bool ReadName(const nlohmann::json& j, Named& out, FieldContext& ctx, bool routine) {
+    if (!j.is_string()) {
+        ctx.Fail(std::string("expected ") + (routine ? "a routine" : "a method") + " name, got " +
+                 DescribeJson(j));
+        return false;
+    }
+    out.name = j.get<std::string>();
+    if (!out.name.empty()) {
+        const SceneObject* object = ctx.currentObject;
+        std::string name = out.name;
+        ctx.Defer([object, name, routine] { return CheckNamedOnObject(object, name, routine); });
+    }
+    return true;
+}
+}  // namespace
+
+bool FieldTraits<MethodName>::Read(const nlohmann::json& j, MethodName& out, FieldContext& ctx) {
+    return ReadName(j, out, ctx, false);
+}
+
+bool FieldTraits<RoutineName>::Read(const nlohmann::json& j, RoutineName& out, FieldContext& ctx) {
+    return ReadName(j, out, ctx, true);
+}
+
 bool FieldTraits<SceneEvent>::Read(const nlohmann::json& j, SceneEvent& out, FieldContext& ctx) {
     if (!j.is_array()) {
         ctx.Fail(std::string("expected ") + kKind + ", got " + DescribeJson(j));

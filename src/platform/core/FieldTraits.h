@@ -11,6 +11,7 @@
 // type. Built in: bool, integers, float, double, std::string, glm vectors,
 // rotations (Euler degrees), Color, enumerations with DP_ENUM_NAMES, Refs to
 // objects and components, std::vector of any of these, and SceneEvent.
+#include <functional>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
@@ -35,8 +36,31 @@ class FieldContext {
     virtual SceneObject* ResolvePath(std::string_view path) = 0;
     // Records why the value could not be read.
     void Fail(std::string message) { error = std::move(message); }
+    // Runs `check` once every object and field of the file has been read (for
+    // names that can only be resolved then: methods of the object's scripts,
+    // clip events). The check returns "" or what is wrong; the problem is
+    // reported against the field being read now.
+    virtual void Defer(std::function<std::string()> check) { (void)check; }
+    // The object whose component is being read; null outside a scene file.
+    SceneObject* currentObject = nullptr;
     std::string error;
 };
+
+// The name of a method of one of the object's own scripts, as data binds it
+// (a tween handler, a scheduled call). Checked once the file is read.
+struct MethodName {
+    std::string name;
+    friend bool operator==(const MethodName&, const MethodName&) = default;
+};
+// The name of a routine of one of the object's own scripts, started by name.
+struct RoutineName {
+    std::string name;
+    friend bool operator==(const RoutineName&, const RoutineName&) = default;
+};
+
+// "" when some script of `object` registers a method (or, with `routine`, a
+// routine) named `name`; else what is wrong.
+std::string CheckNamedOnObject(const SceneObject* object, const std::string& name, bool routine);
 
 // Maps objects and components of a cloned tree to their copies.
 class CloneMap {
@@ -225,6 +249,20 @@ struct FieldTraits<std::vector<T>> {
             FieldTraits<T>::Remap(item, map);
         }
     }
+};
+
+template <>
+struct FieldTraits<MethodName> {
+    static constexpr const char* kKind = "a method name";
+    static bool Read(const nlohmann::json& j, MethodName& out, FieldContext& ctx);
+    static void Remap(MethodName&, const CloneMap&) {}
+};
+
+template <>
+struct FieldTraits<RoutineName> {
+    static constexpr const char* kKind = "a routine name";
+    static bool Read(const nlohmann::json& j, RoutineName& out, FieldContext& ctx);
+    static void Remap(RoutineName&, const CloneMap&) {}
 };
 
 template <>

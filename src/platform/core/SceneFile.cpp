@@ -108,6 +108,21 @@ class Builder final : public FieldContext {
         return nullptr;
     }
 
+    void Defer(std::function<std::string()> check) override {
+        deferred.push_back({std::move(check), at});
+    }
+
+    // Where the field being read is, for problems found later.
+    struct Where {
+        std::string path, component, field;
+    };
+    struct Deferred {
+        std::function<std::string()> check;
+        Where where;
+    };
+    Where at;
+    std::vector<Deferred> deferred;
+
     void Problem(const std::string& path, const std::string& component, const std::string& field,
                  std::string message) {
         problems_.push_back({label_, path, component, field, std::move(message)});
@@ -294,9 +309,18 @@ bool SceneFile::Instantiate(const nlohmann::json& document, const std::string& l
                 continue;
             }
             b.error.clear();
+            b.currentObject = &p.component->Owner();
+            b.at = {p.objectPath, p.type->name, key};
             if (!f->read(*p.component, value, b)) {
                 b.Problem(p.objectPath, p.type->name, key, b.error);
             }
+        }
+    }
+    // Names that only the whole file can resolve.
+    for (auto& d : b.deferred) {
+        std::string problem = d.check();
+        if (!problem.empty()) {
+            b.Problem(d.where.path, d.where.component, d.where.field, problem);
         }
     }
     if (b.failed) {

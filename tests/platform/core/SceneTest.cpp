@@ -37,6 +37,14 @@ class Holder : public Script {
 };
 REGISTER_SCRIPT(Holder, field("onFire", &Holder::onFire), field("marker", &Holder::marker));
 
+class Binder : public Script {
+  public:
+    MethodName handler;
+    RoutineName routineName;
+};
+REGISTER_SCRIPT(Binder, field("handler", &Binder::handler),
+                field("routineName", &Binder::routineName));
+
 class SceneTest : public ::testing::Test {
   protected:
     void SetUp() override {
