@@ -112,7 +112,7 @@ TEST_F(SettingsGroupsTest, CoastersOrderSplitsAtEverySemicolonAndAnEmptyValueKee
         {"Condor;;Wheel", V{"Condor", "", "Wheel"}},
         {"Teacup;", V{"Teacup", ""}},
         {"", V{"Teacup", ""}},  // empty: the previous order stays
-        {5, V{"5"}},  // not a text: its JSON form
+        {5, V{"5"}},            // not a text: its JSON form
         {"Airplane;Wheel", V{"Airplane", "Wheel"}},
     };
     GameSettings* group = Add<GameSettings>();
