@@ -16,6 +16,7 @@
 #include "platform/animation/StateHookRegistry.h"
 #include "platform/animation/detail/AnimationSystem.h"
 #include "platform/animation/detail/AssetJson.h"
+#include "platform/animation/detail/EventFiring.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneObject.h"
@@ -114,6 +115,7 @@ void Animator::Restart() {
         run.enteredFrame = -1;
         run.pendingEnter = true;
         run.pendingPlay = -1;
+        run.eventsFromStart = true;
     }
 }
 
@@ -466,6 +468,7 @@ void Animator::ChangeState(int layer, int target, long frame) {
     run.state = target;
     run.time = 0.0;
     run.enteredFrame = frame;
+    run.eventsFromStart = true;
     TraceState(layer);
     NotifyMachines(layer, from, target);
     NotifyState(layer, target, &AnimationStateHook::OnEntered);
@@ -513,6 +516,21 @@ void Animator::DeliverRootMotion() {
     }
 }
 
+void Animator::FireEvents(const C::State& s, LayerRun& run, double from) {
+    const bool fromStart = run.eventsFromStart;
+    run.eventsFromStart = false;
+    if (s.events.empty()) {
+        return;
+    }
+    detail::ForEachPassedEvent(s.events, s.length, s.loop ? WrapMode::Loop : WrapMode::ClampForever,
+                               from, run.time, fromStart, [&](const AnimationEvent& e) {
+                                   if (Alive()) {
+                                       detail::CallEventMethod(Owner(), e,
+                                                               "state \"" + s.name + "\"");
+                                   }
+                               });
+}
+
 void Animator::Step(double dt, long frame) {
     EnsureBuilt();
     if (!built_) {
@@ -551,6 +569,7 @@ void Animator::Step(double dt, long frame) {
             break;
         }
         const C::State& s = layers[l].states[static_cast<size_t>(run.state)];
+        const double before = run.time;
         const double previous = run.time / s.length;
         if (!entered && run.enteredFrame != frame) {
             const double advance = dt * speed * StateSpeed(s);
@@ -561,6 +580,10 @@ void Animator::Step(double dt, long frame) {
             }
         } else {
             entered = true;
+        }
+        FireEvents(s, run, before);
+        if (!Alive()) {
+            break;
         }
         const double now = run.time / s.length;
         if (const C::Transition* t = FindTransition(layer, previous, now)) {

@@ -13,6 +13,8 @@
 //      layer per step; the new state starts at 0 (transitions are immediate:
 //      there is no pose to cross-fade);
 //   3. hooks hear OnLeft / OnEntered, or OnUpdated when the state stayed.
+// Between 1 and 2 the state's events that its time passed call their script
+// methods on the object (each pass of a looping state; see ClipPlayer.h).
 // Then the root-motion step of layer 0's state (its velocities times the
 // time it advanced) is offered: every started, enabled script of the object
 // gets Script::OnRootMotion and the hooks OnRootMotionStep, whether or not
@@ -109,6 +111,8 @@ class Animator : public Component {
         bool pendingEnter = false;
         int pendingPlay = -1;
         float pendingPlayTime = 0.0f;
+        // The next step fires the state's events from exactly its time on.
+        bool eventsFromStart = true;
     };
     struct HookRange {
         unsigned begin = 0;
@@ -135,6 +139,7 @@ class Animator : public Component {
     void CallHook(AnimationStateHook& hook, int layer, int state, Notify notify,
                   const StateInfo& info);
     void DeliverRootMotion();
+    void FireEvents(const AnimatorController::State& s, LayerRun& run, double from);
     void TraceState(int layer) const;
     bool Alive() const;
 

@@ -121,7 +121,7 @@ class ControllerReader {
             const std::string at = AssetPath(statesAt, i);
             AssetObject(states[i], at,
                         {"name", "length", "speed", "speedParameter", "loop", "tags", "rootMotion",
-                         "machine", "transitions", "hooks"});
+                         "machine", "transitions", "hooks", "events"});
             C::State s;
             s.name = AssetText(AssetRequired(states[i], "name", at), AssetPath(at, "name"));
             if (layer.FindState(s.name) >= 0) {
@@ -271,6 +271,9 @@ class ControllerReader {
             s.velocity = AssetOptional(r, "velocity", rat, glm::vec3(0.0f), AssetVector);
             s.angularVelocity =
                 AssetOptional(r, "angularVelocity", rat, glm::vec3(0.0f), AssetVector);
+        }
+        if (j.contains("events")) {
+            s.events = AssetEvents(j["events"], AssetPath(at, "events"), s.length);
         }
         if (j.contains("machine")) {
             const std::string mat = AssetPath(at, "machine");

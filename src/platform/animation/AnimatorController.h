@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/animation/AnimationEvent.h"
 #include "platform/core/FieldTraits.h"
 
 namespace platform {
@@ -64,6 +65,8 @@ class AnimatorController {
         int machine = -1;  // innermost sub-machine holding the state, or -1
         std::vector<Transition> transitions;
         std::vector<Hook> hooks;
+        // Script methods called at moments of the state (each pass when it loops).
+        std::vector<AnimationEvent> events;
     };
     struct Machine {
         std::string name;  // its path, "Locomotion/Run"

@@ -6,17 +6,17 @@
 //   and ping-pong turns; moving a state with SetTime fires nothing in between;
 // - an event's call may play, stop or move any state: states live in a deque
 //   that never moves them, and the step reads their flags afresh;
-// - no allocation per step.
+// - no allocation per step (an event that fires names its clip in a text).
 #include "platform/animation/ClipPlayer.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/animation/detail/AnimationSystem.h"
+#include "platform/animation/detail/EventFiring.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneObject.h"
-#include "platform/core/Script.h"
 #include "platform/core/Trace.h"
 
 namespace platform {
@@ -28,11 +28,8 @@ long CurrentFrame() {
     return engine ? engine->GetTime().frameCount : -1;
 }
 
-// Cycles of a loop walked in one step at most (a huge speed would otherwise
-// spin on events).
-constexpr double kMaxCycles = 1000.0;
 // Clip times add up frame by frame: moments this close count as reached.
-constexpr double kTimeEpsilon = 1e-6;
+constexpr double kTimeEpsilon = detail::kEventEpsilon;
 
 }  // namespace
 
@@ -170,107 +167,6 @@ void ClipPlayer::OnDisable() {
     }
 }
 
-void ClipPlayer::CallEvent(const ClipState& state, const KeyframeClip::Event& event) {
-    SceneObject& owner = Owner();
-    bool found = false;
-    for (size_t i = 0; i < owner.ComponentCount(); ++i) {
-        auto* script = dynamic_cast<Script*>(owner.ComponentAt(i));
-        if (!script || script->IsDestroyPending()) {
-            continue;
-        }
-        const TypeInfo* type = Registry::Find(typeid(*script));
-        if (!type || !type->FindMethod(event.method)) {
-            continue;
-        }
-        found = true;
-        try {
-            script->CallMethod(event.method, event.arg);
-        } catch (const std::exception& e) {
-            Log::Error("clip event \"" + event.method + "\" of clip \"" + state.Name() + "\" on " +
-                       owner.Path() + " failed: " + e.what());
-        }
-    }
-    if (!found) {
-        Log::Error("clip \"" + state.Name() + "\" event at " + std::to_string(event.time) +
-                   " s: no script of " + owner.Path() + " has a method named \"" + event.method +
-                   "\"");
-    }
-}
-
-// Fires the events whose moments lie between clip times `from` and `to`
-// (unbounded time, before wrapping). In a loop an event at e happens at
-// e + k*len; in ping-pong at 2k*len + e going forward and 2k*len + 2len - e
-// coming back (the turning points only once).
-void ClipPlayer::FireEvents(ClipState& state, double from, double to, bool fromIncluded) {
-    const auto& events = state.Clip().Events();
-    if (events.empty() || (from == to && !fromIncluded)) {
-        return;
-    }
-    const bool forward = to >= from;
-    auto inRange = [&](double at) {
-        if (forward) {
-            return (fromIncluded ? at + kTimeEpsilon >= from : at > from + kTimeEpsilon) &&
-                   at <= to + kTimeEpsilon;
-        }
-        return (fromIncluded ? at - kTimeEpsilon <= from : at < from - kTimeEpsilon) &&
-               at >= to - kTimeEpsilon;
-    };
-    const double len = state.Length();
-    const double lo = std::min(from, to);
-    const double hi = std::max(from, to);
-    auto fire = [&](double at, const KeyframeClip::Event& e) {
-        if (inRange(at) && IsActiveAndEnabled()) {
-            CallEvent(state, e);
-        }
-    };
-    const size_t n = events.size();
-    switch (state.Wrap()) {
-        case WrapMode::Once:
-        case WrapMode::ClampForever:
-            for (size_t i = 0; i < n; ++i) {
-                const auto& e = events[forward ? i : n - 1 - i];
-                fire(e.time, e);
-            }
-            return;
-        case WrapMode::Loop:
-        case WrapMode::PingPong:
-            break;
-    }
-    const bool ping = state.Wrap() == WrapMode::PingPong;
-    const double period = ping ? 2.0 * len : len;
-    double first = std::floor((lo - kTimeEpsilon) / period);
-    double last = std::floor((hi + kTimeEpsilon) / period);
-    first = std::max(first, last - kMaxCycles);
-    for (double c = 0; c <= last - first; c += 1.0) {
-        const double base = (forward ? first + c : last - c) * period;
-        if (!ping) {
-            for (size_t i = 0; i < n; ++i) {
-                const auto& e = events[forward ? i : n - 1 - i];
-                // Where a pass ends the next begins: starting there, only the
-                // pass ahead counts (the end of the one behind was not played).
-                const bool behind = forward ? e.time + kTimeEpsilon >= len : e.time <= kTimeEpsilon;
-                if (!(behind && fromIncluded && std::abs(base + e.time - from) <= kTimeEpsilon)) {
-                    fire(base + e.time, e);
-                }
-            }
-            continue;
-        }
-        // Forward leg ascending, then the way back; reversed when playing backwards.
-        for (int leg = 0; leg < 2; ++leg) {
-            const bool out = (leg == 0) == forward;
-            for (size_t i = 0; i < n; ++i) {
-                const bool ascending = out == forward;
-                const auto& e = events[ascending ? i : n - 1 - i];
-                if (out) {
-                    fire(base + e.time, e);
-                } else if (e.time > 0.0f && e.time < len) {
-                    fire(base + period - e.time, e);
-                }
-            }
-        }
-    }
-}
-
 void ClipPlayer::Step(double dt, long frame) {
     SyncStates();
     const size_t count = states_.size();
@@ -293,7 +189,14 @@ void ClipPlayer::Step(double dt, long frame) {
                 s.ending_ = true;
             }
         }
-        FireEvents(s, from, s.time_, fromIncluded);
+        const std::string& name = s.Name();
+        detail::ForEachPassedEvent(s.Clip().Events(), s.Length(), s.wrap_, from, s.time_,
+                                   fromIncluded, [&](const AnimationEvent& e) {
+                                       if (IsActiveAndEnabled()) {
+                                           detail::CallEventMethod(Owner(), e,
+                                                                   "clip \"" + name + "\"");
+                                       }
+                                   });
         if (!IsActiveAndEnabled()) {
             alive = false;
             break;

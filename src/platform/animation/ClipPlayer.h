@@ -67,8 +67,6 @@ class ClipPlayer : public Component {
     void Step(double dt, long frame);
     void SyncStates();
     void Start(ClipState& state, long frame);
-    void FireEvents(ClipState& state, double from, double to, bool fromIncluded);
-    void CallEvent(const ClipState& state, const KeyframeClip::Event& event);
 
     std::deque<ClipState> states_;
     const KeyframeClip* syncedDefault_ = nullptr;

@@ -38,25 +38,6 @@ std::vector<Key> ReadKeys(const nlohmann::json& j, const std::string& where, Mak
     return keys;
 }
 
-MethodArg ReadArg(const nlohmann::json& v, const std::string& where) {
-    if (v.is_boolean()) {
-        return MethodArg(v.get<bool>());
-    }
-    if (v.is_number_integer()) {
-        return MethodArg(v.get<int>());
-    }
-    if (v.is_number()) {
-        return MethodArg(v.get<float>());
-    }
-    if (v.is_string()) {
-        return MethodArg(v.get<std::string>());
-    }
-    if (v.is_null()) {
-        return {};
-    }
-    AssetFail(where, "an event argument is a number, a boolean or a text, got " + DescribeJson(v));
-}
-
 template <class Key>
 float LastTime(const std::vector<Key>& keys) {
     return keys.empty() ? 0.0f : keys.back().time;
@@ -139,24 +120,7 @@ std::shared_ptr<const KeyframeClip> KeyframeClip::Parse(const nlohmann::json& do
             clip->wrap_ = *value;
         }
         if (j.contains("events")) {
-            const auto& events = AssetList(j["events"], "events");
-            for (size_t i = 0; i < events.size(); ++i) {
-                const std::string at = AssetPath("events", i);
-                const auto& e = AssetObject(events[i], at, {"time", "method", "arg"});
-                Event event;
-                event.time = AssetNumber(AssetRequired(e, "time", at), AssetPath(at, "time"));
-                event.method = AssetText(AssetRequired(e, "method", at), AssetPath(at, "method"));
-                if (e.contains("arg")) {
-                    event.arg = ReadArg(e["arg"], AssetPath(at, "arg"));
-                }
-                if (event.time < 0.0f || event.time > clip->length_) {
-                    AssetFail(AssetPath(at, "time"), "an event lies within the clip, 0 to " +
-                                                         std::to_string(clip->length_) + " s");
-                }
-                clip->events_.push_back(std::move(event));
-            }
-            std::stable_sort(clip->events_.begin(), clip->events_.end(),
-                             [](const Event& a, const Event& b) { return a.time < b.time; });
+            clip->events_ = AssetEvents(j["events"], "events", clip->length_);
         }
     } catch (const AssetJsonError& e) {
         error = e.what();

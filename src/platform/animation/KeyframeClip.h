@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/animation/AnimationEvent.h"
 #include "platform/animation/WrapMode.h"
 #include "platform/core/FieldTraits.h"
 #include "platform/core/MethodArg.h"
@@ -29,11 +30,7 @@ class KeyframeClip {
         float time;
         glm::quat value;
     };
-    struct Event {
-        float time;  // seconds from the clip's start, 0 to Length()
-        std::string method;
-        MethodArg arg;
-    };
+    using Event = AnimationEvent;
 
     // The clip scenes/clips/<name>.json; null with `error` saying what is wrong.
     static std::shared_ptr<const KeyframeClip> Load(std::string_view name, std::string& error);

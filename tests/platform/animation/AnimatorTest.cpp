@@ -11,6 +11,7 @@
 #include "platform/animation/StateHookRegistry.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneFile.h"
+#include "platform/core/Time.h"
 
 using namespace platform;
 
@@ -64,6 +65,14 @@ class RootMotionTaker : public Script {
         }
     }
 };
+
+// Notes the frames of the footfalls its animation calls.
+class Stomps : public Script {
+  public:
+    std::vector<std::pair<long, int>> heard;
+    void Stomp(int foot) { heard.emplace_back(Time::FrameCount(), foot); }
+};
+REGISTER_SCRIPT(Stomps, method("Stomp", &Stomps::Stomp));
 
 std::shared_ptr<const AnimatorController> Controller(const std::string& text) {
     std::string error;
@@ -310,6 +319,24 @@ TEST_F(AnimatorTest, RootMotionReachesScriptsEveryStepAndMovesWhenApplied) {
     EXPECT_NEAR(glm::length(a->Owner().Position() - before), 2.0f / 60.0f, 1e-4f)
         << "the animator applies it itself when nobody did";
     EXPECT_NEAR(glm::length(a->DeltaPosition()), 2.0f / 60.0f, 1e-4f);
+}
+
+TEST_F(AnimatorTest, StateEventsCallScriptMethodsOnEveryPass) {
+    auto c = Controller(R"({"parameters": [{"name": "Stop", "type": "trigger"}],
+      "states": [{"name": "Walk", "length": 1, "loop": true,
+                  "events": [{"time": 0, "method": "Stomp", "arg": 0}, {"time": 0.5, "method": "Stomp", "arg": 1}],
+                  "transitions": [{"to": "Stand", "conditions": ["Stop"]}]},
+                 {"name": "Stand", "events": [{"time": 0.25, "method": "Sit"}]}]})");
+    Animator* a = Make(c);
+    auto* stomps = a->Owner().AddComponent<Stomps>();
+    world.Step(61);
+    using Heard = std::vector<std::pair<long, int>>;
+    EXPECT_EQ(stomps->heard, (Heard{{1, 0}, {31, 1}, {61, 0}}));
+    a->SetTrigger("Stop");
+    world.Step(30);
+    EXPECT_TRUE(
+        world.log.Contains("state \"Stand\" event at 0.250000 s: no script of /Dino has a "
+                           "method named \"Sit\""));
 }
 
 TEST_F(AnimatorTest, EnablingStartsAgainInTheDefaultStateAndKeepsParameters) {

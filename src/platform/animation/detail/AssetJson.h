@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/animation/AnimationEvent.h"
 #include "platform/core/FieldTraits.h"
 
 namespace platform::detail {
@@ -103,6 +104,11 @@ inline glm::vec3 AssetVector(const nlohmann::json& j, const std::string& where) 
     return {AssetNumber(j[0], AssetPath(where, 0)), AssetNumber(j[1], AssetPath(where, 1)),
             AssetNumber(j[2], AssetPath(where, 2))};
 }
+
+// Events [{"time": seconds, "method": name, "arg": value}] within 0..`length`,
+// sorted by time.
+std::vector<AnimationEvent> AssetEvents(const nlohmann::json& j, const std::string& where,
+                                        float length);
 
 // Hook fields live in an asset shared by every scene: there is no scene
 // whose objects they could name.
