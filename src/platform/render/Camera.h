@@ -1,0 +1,60 @@
+#pragma once
+// A view into the scene. Headless there is nothing to draw, but the state a
+// window would use is kept: which stereo eye the camera renders to, field of
+// view, clip planes and the per-layer cull distances that keep a phone's
+// load down. Setting the cull distances shows on the trace (camera.cull).
+#include <array>
+#include <glm/glm.hpp>
+#include <span>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/EnumNames.h"
+
+namespace platform {
+
+// The eye a camera renders to in stereo (VR) mode; None renders to the
+// whole screen.
+enum class StereoTargetEye { None, Left, Right, Both };
+
+class Camera : public Component {
+  public:
+    static constexpr int kLayerCount = 32;
+
+    StereoTargetEye stereoTargetEye = StereoTargetEye::Both;
+    float fieldOfView = 60.0f;     // vertical, degrees
+    float nearClipPlane = 0.3f;    // metres
+    float farClipPlane = 1000.0f;  // metres
+    // Measure an object's distance for layer culling as a straight line from
+    // the camera (true) instead of along the view axis.
+    bool layerCullSpherical = false;
+
+    // The first enabled camera on an active object tagged "MainCamera" (in
+    // the order they were enabled), or null.
+    static Camera* Main();
+    // Every enabled camera on an active object, in the order they were enabled.
+    static const std::vector<Camera*>& All();
+
+    // Per-layer cull distances, indexed by layer; 0 draws the layer up to the
+    // far plane.
+    const std::array<float, kLayerCount>& LayerCullDistances() const { return cullDistances_; }
+    // Sets all 32 distances at once (metres); anything but 32 values is
+    // refused with an error in the log.
+    void SetLayerCullDistances(std::span<const float> distances);
+
+    // The direction the camera looks along (its object's forward).
+    glm::vec3 Forward() const;
+    // Renders to a stereo eye (its target is not None).
+    bool RendersToStereoEye() const { return stereoTargetEye != StereoTargetEye::None; }
+
+  protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+  private:
+    std::array<float, kLayerCount> cullDistances_{};
+};
+
+}  // namespace platform
+
+DP_ENUM_NAMES(platform::StereoTargetEye, None, Left, Right, Both)

@@ -1,0 +1,9 @@
+#include "platform/render/MeshRenderer.h"
+
+#include "platform/core/Registry.h"
+
+namespace platform {
+
+REGISTER_COMPONENT(MeshRenderer, base<Renderer>());
+
+}  // namespace platform

@@ -1,0 +1,131 @@
+#include "platform/render/Texture.h"
+
+#include <array>
+#include <fstream>
+#include <map>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Paths.h"
+
+namespace platform {
+
+namespace {
+
+std::map<std::string, std::shared_ptr<Texture>, std::less<>>& Named() {
+    static std::map<std::string, std::shared_ptr<Texture>, std::less<>> named;
+    return named;
+}
+REGISTER_STATIC_RESET([] { Named().clear(); });
+
+uint32_t BigEndian32(const unsigned char* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+
+// The size a PNG file declares in its header chunk, which the format puts
+// first: 8 signature bytes, then the chunk length, "IHDR", width and height.
+bool ReadPngSize(const std::filesystem::path& file, int& width, int& height, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot open " + file.string();
+        return false;
+    }
+    std::array<unsigned char, 24> head{};
+    in.read(reinterpret_cast<char*>(head.data()), head.size());
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (in.gcount() != static_cast<std::streamsize>(head.size()) ||
+        !std::equal(std::begin(kSignature), std::end(kSignature), head.begin()) ||
+        std::string_view(reinterpret_cast<const char*>(head.data() + 12), 4) != "IHDR") {
+        error = file.string() + " is not a PNG picture";
+        return false;
+    }
+    uint32_t w = BigEndian32(head.data() + 16);
+    uint32_t h = BigEndian32(head.data() + 20);
+    if (w == 0 || h == 0 || w > 0x7FFFFFFFu || h > 0x7FFFFFFFu) {
+        error =
+            file.string() + " declares a size of " + std::to_string(w) + " x " + std::to_string(h);
+        return false;
+    }
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> Texture::Create(std::string name, int width, int height,
+                                         std::vector<std::uint8_t> rgba) {
+    auto t = std::make_shared<Texture>();
+    t->name = std::move(name);
+    t->width = width;
+    t->height = height;
+    if (!rgba.empty() && rgba.size() != static_cast<size_t>(width) * height * 4) {
+        // Pixels that do not match the size would be read out of bounds later.
+        rgba.clear();
+    }
+    t->rgba = std::move(rgba);
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::CreateRenderTarget(int width, int height, std::string name) {
+    auto t = Create(std::move(name), width, height);
+    t->renderTarget = true;
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::Find(std::string_view name, std::string* error) {
+    auto& named = Named();
+    if (auto it = named.find(name); it != named.end()) {
+        return it->second;
+    }
+    std::string why;
+    const std::string relative = "textures/" + std::string(name) + ".png";
+    // A name is a place under assets/textures, never a way out of it.
+    if (name.empty() || name.find("..") != std::string_view::npos || name.front() == '/' ||
+        name.find('\\') != std::string_view::npos) {
+        why = "\"" + std::string(name) + "\" is not a texture name";
+    } else {
+        const auto file = Paths::Assets() / relative;
+        int w = 0;
+        int h = 0;
+        if (!std::filesystem::exists(file)) {
+            why = "no texture \"" + std::string(name) + "\" (looked for assets/" + relative + ")";
+        } else if (ReadPngSize(file, w, h, why)) {
+            auto t = Create(std::string(name), w, h);
+            named.emplace(std::string(name), t);
+            return t;
+        }
+    }
+    if (error) {
+        *error = why;
+    }
+    return nullptr;
+}
+
+void Texture::Register(std::shared_ptr<Texture> texture) {
+    if (!texture) {
+        return;
+    }
+    Named()[texture->name] = std::move(texture);
+}
+
+bool FieldTraits<std::shared_ptr<Texture>>::Read(const nlohmann::json& j,
+                                                 std::shared_ptr<Texture>& out, FieldContext& ctx) {
+    if (j.is_null()) {
+        out = nullptr;
+        return true;
+    }
+    if (!j.is_string()) {
+        ctx.Fail(std::string("expected ") + kKind + ", got " + DescribeJson(j));
+        return false;
+    }
+    std::string error;
+    auto t = Texture::Find(j.get<std::string>(), &error);
+    if (!t) {
+        ctx.Fail(error);
+        return false;
+    }
+    out = std::move(t);
+    return true;
+}
+
+}  // namespace platform

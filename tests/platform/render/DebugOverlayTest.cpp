@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/TestWorld.h"
+#include "platform/core/Script.h"
+#include "platform/render/DebugOverlay.h"
+#include "platform/render/Screen.h"
+
+using namespace platform;
+
+namespace {
+
+// Draws the lines it is given, every pass.
+class OverlayWriter : public Script {
+  public:
+    std::vector<std::string> lines;
+    void OnDebugOverlay() override {
+        float y = 0.0f;
+        for (const auto& l : lines) {
+            DebugOverlay::Label({0.0f, y, 400.0f, 40.0f}, l, {Color{}, 28});
+            y += 40.0f;
+        }
+    }
+};
+
+std::vector<std::string> Texts() {
+    std::vector<std::string> out;
+    for (const auto& l : DebugOverlay::Shown()) {
+        out.push_back(l.text);
+    }
+    return out;
+}
+
+TEST(DebugOverlayTest, EachPassReplacesTheLinesAndTheTraceShowsOnlyChanges) {
+    testutil::TestWorld world;
+    auto* writer = SceneObject::Create("Probe")->AddComponent<OverlayWriter>();
+    writer->lines = {"fps: 60", "avg fps: 60"};
+    world.Step(3);
+    EXPECT_EQ(Texts(), writer->lines);
+    ASSERT_EQ(DebugOverlay::Shown().size(), 2u);
+    EXPECT_EQ(DebugOverlay::Shown()[1].rect, (ScreenRect{0.0f, 40.0f, 400.0f, 40.0f}));
+    EXPECT_EQ(DebugOverlay::Shown()[1].style.fontSize, 28);
+    ASSERT_EQ(world.trace.Named("overlay.text").size(), 1u) << "three equal passes, one event";
+
+    writer->lines = {"fps: 30", "avg fps: 45", "low fps: 30"};
+    world.Step();
+    EXPECT_EQ(Texts(), writer->lines);
+    writer->SetEnabled(false);
+    world.Step(2);
+    EXPECT_TRUE(DebugOverlay::Shown().empty()) << "a pass without labels clears the overlay";
+
+    auto events = world.trace.Named("overlay.text");
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].fields["lines"], (nlohmann::json{"fps: 60", "avg fps: 60"}));
+    EXPECT_EQ(events[1].fields["lines"], (nlohmann::json{"fps: 30", "avg fps: 45", "low fps: 30"}));
+    EXPECT_EQ(events[2].fields["lines"], nlohmann::json::array());
+}
+
+TEST(ScreenTest, SettingsStartAfreshAndEachRequestShowsOnTheTrace) {
+    {
+        testutil::TestWorld world;
+        EXPECT_EQ(Screen::SleepTimeout(), Screen::SystemSetting);
+        EXPECT_EQ(Screen::TargetFrameRate(), -1);
+        Screen::SetSleepTimeout(Screen::NeverSleep);
+        Screen::SetSleepTimeout(30);
+        Screen::SetTargetFrameRate(60);
+        EXPECT_EQ(Screen::SleepTimeout(), 30);
+        EXPECT_EQ(Screen::TargetFrameRate(), 60);
+        auto sleeps = world.trace.Named("screen.sleep");
+        ASSERT_EQ(sleeps.size(), 2u);
+        EXPECT_EQ(sleeps[0].fields["timeout"], "never");
+        EXPECT_EQ(sleeps[1].fields["timeout"], 30);
+        EXPECT_EQ(world.trace.Named("screen.fps").at(0).fields["value"], 60);
+    }
+    testutil::TestWorld next;
+    EXPECT_EQ(Screen::SleepTimeout(), Screen::SystemSetting) << "a new engine starts afresh";
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "AssetsRoot.h"
+#include "common/TestWorld.h"
+#include "platform/core/SceneManager.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Texture.h"
+
+using namespace platform;
+
+namespace {
+
+// The first 24 bytes of a PNG file: signature, then the IHDR chunk's length,
+// type, width and height.
+std::string PngHeader(uint32_t width, uint32_t height) {
+    std::string s = "\x89PNG\r\n\x1a\n";
+    s += std::string("\0\0\0\x0d", 4) + "IHDR";
+    for (uint32_t v : {width, height}) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            s += static_cast<char>((v >> shift) & 0xFF);
+        }
+    }
+    return s + std::string(9, '\0');
+}
+
+class MaterialTest : public ::testing::Test {
+  protected:
+    testutil::TestWorld world;
+};
+
+TEST_F(MaterialTest, EachRendererChangesOnlyItsOwnInstanceOfASharedMaterial) {
+    auto shared = std::make_shared<Material>("Arrow");
+    shared->SetColor(Color{1.0f, 1.0f, 1.0f, 0.4f});
+    auto* a = SceneObject::Create("A")->AddComponent<MeshRenderer>();
+    auto* b = SceneObject::Create("B")->AddComponent<MeshRenderer>();
+    a->sharedMaterial = shared;
+    b->sharedMaterial = shared;
+    world.trace.Clear();
+
+    const Color green{0.0f, 1.0f, 0.0f, 1.0f};
+    a->SetColor(green);
+    a->SetColor(green);
+    EXPECT_EQ(a->GetColor(), green);
+    EXPECT_EQ(b->GetColor(), (Color{1.0f, 1.0f, 1.0f, 0.4f}));
+    EXPECT_EQ(shared->GetColor(), (Color{1.0f, 1.0f, 1.0f, 0.4f}));
+    EXPECT_EQ(a->GetMaterial().get(), a->GetMaterial().get()) << "one instance, made once";
+    EXPECT_NE(a->GetMaterial(), shared);
+    EXPECT_EQ(a->GetMaterial()->name, "Arrow");
+
+    auto colours = world.trace.Named("material.color");
+    ASSERT_EQ(colours.size(), 1u) << "setting the same colour again is no change";
+    EXPECT_EQ(colours[0].fields["path"], "/A");
+    EXPECT_EQ(colours[0].fields["color"], (nlohmann::json{0.0, 1.0, 0.0, 1.0}));
+
+    b->GetMaterial()->SetMainTextureOffset({0.15f, 0.0f});
+    EXPECT_EQ(b->GetMaterial()->MainTextureOffset(), glm::vec2(0.15f, 0.0f));
+    EXPECT_EQ(a->GetMaterial()->MainTextureOffset(), glm::vec2(0.0f));
+    EXPECT_EQ(world.trace.Named("material.offset").at(0).fields["path"], "/B");
+}
+
+TEST_F(MaterialTest, SceneDataGivesMaterialsWithNamedTexturesAndRefusesUnknownNames) {
+    testutil::AssetsRoot root(world.data.Path() / "root");
+    root.Write("textures/gui/lookToMove.png", PngHeader(256, 64));
+    root.Write("textures/broken.png", "not a picture");
+    const auto scenes = world.data.Path() / "scenes";
+    std::filesystem::create_directories(scenes);
+    auto write = [&](const std::string& name, const std::string& json) {
+        std::ofstream(scenes / (name + ".json")) << json;
+        return scenes / (name + ".json");
+    };
+
+    world.Engine().LoadFromFile(write("Good", R"({"objects": [{"name": "Hint", "components": [
+        {"type": "MeshRenderer", "sortingOrder": 32767,
+         "material": {"name": "Hint", "color": "#FF000080", "mainTexture": "gui/lookToMove",
+                      "mainTextureOffset": [0.15, 0]}}]}]})"),
+                                "Good");
+    world.Step();
+    auto* hint = SceneObject::Find("Hint")->GetComponent<Renderer>();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->sortingOrder, 32767);
+    auto texture = hint->sharedMaterial->MainTexture();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->name, "gui/lookToMove");
+    EXPECT_EQ(texture->width, 256);
+    EXPECT_EQ(texture->height, 64);
+    EXPECT_EQ(Texture::Find("gui/lookToMove"), texture) << "an asset is read once";
+    EXPECT_NEAR(hint->GetColor().a, 128.0f / 255.0f, 1e-6f);
+    EXPECT_EQ(hint->sharedMaterial->MainTextureOffset(), glm::vec2(0.15f, 0.0f));
+
+    struct Case {
+        const char* material;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"mainTexture": "gui/lookToStop"})",
+         "MeshRenderer.material: mainTexture: no texture \"gui/lookToStop\" (looked for "
+         "assets/textures/gui/lookToStop.png)"},
+        {R"({"mainTexture": "broken"})", "broken.png is not a PNG picture"},
+        {R"({"mainTexture": "../settings"})", "\"../settings\" is not a texture name"},
+        {R"({"colour": "#FFFFFF"})", "MeshRenderer.material: unknown member \"colour\""},
+    };
+    for (const Case& c : cases) {
+        world.log.Clear();
+        world.Engine().LoadFromFile(
+            write("Bad", std::string(R"({"objects": [{"name": "X", "components": [)") +
+                             R"({"type": "MeshRenderer", "material": )" + c.material + "}]}]}"),
+            "Bad");
+        world.Step();
+        EXPECT_TRUE(world.log.Contains(c.expected))
+            << "want: " << c.expected
+            << "\ngot: " << (world.log.Lines().empty() ? "" : world.log.Lines()[0].text);
+        EXPECT_EQ(SceneManager::ActiveName(), "Good");
+    }
+
+    auto made = Texture::Create("CP/Video", 2, 2, std::vector<uint8_t>(16, 255));
+    Texture::Register(made);
+    EXPECT_EQ(Texture::Find("CP/Video"), made) << "registered textures come first";
+}
+
+}  // namespace
