@@ -10,6 +10,7 @@
 #include "platform/core/SceneFile.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Trace.h"
+#include "platform/input/InputScript.h"
 #include "platform/services/Services.h"
 
 namespace runner {
@@ -71,6 +72,16 @@ bool GameRun::Start(std::string& error) {
     }
     extras_->servicesUp = true;
     engine_->System<ServicesClock>();
+
+    if (!options_.inputFile.empty()) {
+        std::string inputError;
+        auto script = platform::InputScript::Load(options_.inputFile, inputError);
+        if (!script) {
+            error = inputError;
+            return false;
+        }
+        script->Play();
+    }
 
     for (auto& [key, value] : options_.prefs) {
         int n = 0;
