@@ -20,16 +20,17 @@ namespace {
 
 using namespace platform;
 
+long gHeard = 0;
+
 // Hears every contact, as the scene's trigger scripts would.
 class Listener : public Script {
   public:
-    long heard = 0;
-    void OnTriggerEnter(Collider&) override { ++heard; }
-    void OnTriggerStay(Collider&) override { ++heard; }
-    void OnTriggerExit(Collider&) override { ++heard; }
-    void OnCollisionEnter(const Collision&) override { ++heard; }
-    void OnCollisionStay(const Collision&) override { ++heard; }
-    void OnCollisionExit(const Collision&) override { ++heard; }
+    void OnTriggerEnter(Collider&) override { ++gHeard; }
+    void OnTriggerStay(Collider&) override { ++gHeard; }
+    void OnTriggerExit(Collider&) override { ++gHeard; }
+    void OnCollisionEnter(const Collision&) override { ++gHeard; }
+    void OnCollisionStay(const Collision&) override { ++gHeard; }
+    void OnCollisionExit(const Collision&) override { ++gHeard; }
 };
 
 // A park of `count` colliders on a 3 m grid: boxes, balls and capsules, one in
@@ -96,15 +97,18 @@ void BM_PhysicsStep(benchmark::State& state) {
         park.Step();
     }
     const long before = bench::Allocations();
+    const long heardBefore = gHeard;
     long steps = 0;
     for (auto _ : state) {
         park.Step();
         ++steps;
     }
+    const long allocations = bench::Allocations() - before;
     state.counters["colliders"] = static_cast<double>(park.world->ColliderCount());
-    state.counters["contacts"] = static_cast<double>(park.world->ContactCount());
     state.counters["allocs_per_step"] =
-        static_cast<double>(bench::Allocations() - before) / static_cast<double>(steps);
+        static_cast<double>(allocations) / static_cast<double>(steps);
+    state.counters["notifications_per_step"] =
+        static_cast<double>(gHeard - heardBefore) / static_cast<double>(steps);
 }
 BENCHMARK(BM_PhysicsStep)->Arg(100)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,41 @@ TEST_F(MoverTest, CharacterControllerIsSeenByTriggersWithoutARigidBody) {
     player->AddComponent<FirstPersonController>()->inputDirection = {0, 0, 1};
     world.Step(50);
     EXPECT_EQ(visits->seen, std::vector<std::string>{"Gate"});
+}
+
+TEST_F(MoverTest, ScenesPlaceMoversByFieldName) {
+    auto file = world.data.Path() / "Park.json";
+    std::ofstream(file) << R"({"objects": [
+        {"name": "Player3D", "components": [
+            {"type": "CharacterController", "radius": 0.4, "height": 1.8, "center": [0, 0.9, 0],
+             "groundHeight": -2},
+            {"type": "FirstPersonController", "maxForwardSpeed": 6, "lookPivot": "/Player3D/Camera",
+             "useStick": false}],
+         "children": [{"name": "Camera"},
+                      {"name": "MobileSingleStickControl",
+                       "components": [{"type": "VirtualStick"}]}]},
+        {"name": "Dino", "components": [
+            {"type": "NavigationAgent", "speed": 2, "angularSpeed": 90, "stoppingDistance": 1,
+             "isStopped": true}]}]})";
+    world.Engine().LoadFromFile(file, "Park");
+    world.Step();
+    SceneObject* player = SceneObject::Find("Player3D");
+    ASSERT_NE(player, nullptr);
+    auto* body = player->GetComponent<CharacterController>();
+    EXPECT_FLOAT_EQ(body->radius, 0.4f);
+    EXPECT_EQ(body->center, glm::vec3(0, 0.9f, 0));
+    EXPECT_FLOAT_EQ(body->groundHeight, -2.0f);
+    auto* fpc = player->GetComponent<FirstPersonController>();
+    EXPECT_FLOAT_EQ(fpc->maxForwardSpeed, 6.0f);
+    EXPECT_FALSE(fpc->useStick);
+    EXPECT_EQ(fpc->lookPivot.Get(), player->FindChild("Camera"));
+    EXPECT_EQ(VirtualStick::Active(),
+              player->FindChild("MobileSingleStickControl")->GetComponent<VirtualStick>());
+    auto* agent = SceneObject::Find("Dino")->GetComponent<NavigationAgent>();
+    EXPECT_FLOAT_EQ(agent->speed, 2.0f);
+    EXPECT_FLOAT_EQ(agent->angularSpeed, 90.0f);
+    EXPECT_FLOAT_EQ(agent->stoppingDistance, 1.0f);
+    EXPECT_TRUE(agent->isStopped);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -8,7 +10,9 @@
 #include "platform/core/Script.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 
@@ -319,6 +323,80 @@ TEST_F(ContactTest, ColliderDestroyedInItsOwnEnterNotification) {
         SceneObject::DestroyImmediate(car);
         SceneObject::DestroyImmediate(gateRef.Get());
     }
+}
+
+// Notes every pair it hears of, once per pair.
+class PairLog : public Script {
+  public:
+    static std::multiset<std::pair<std::string, std::string>>* heard;
+    void OnTriggerEnter(Collider& other) override { Note(other); }
+    void OnCollisionEnter(const Collision& c) override { Note(*c.otherCollider); }
+    void Note(Collider& other) {
+        const std::string& a = Owner().Name();
+        const std::string& b = other.Owner().Name();
+        heard->insert(a < b ? std::make_pair(a, b) : std::make_pair(b, a));
+    }
+};
+std::multiset<std::pair<std::string, std::string>>* PairLog::heard = nullptr;
+
+TEST_F(ContactTest, EveryTouchingPairIsFoundOnceAmongManyColliders) {
+    std::mt19937 random(7);
+    auto uniform = [&](float lo, float hi) {
+        return std::uniform_real_distribution<float>(lo, hi)(random);
+    };
+    std::vector<Collider*> colliders;
+    for (int i = 0; i < 400; ++i) {
+        auto* o = SceneObject::Create("C" + std::to_string(i));
+        o->SetPosition({uniform(0, 30), uniform(0, 30), uniform(0, 30)});
+        o->SetEulerAngles({uniform(0, 360), uniform(0, 360), uniform(0, 360)});
+        // Mostly small, a few reaching over many cells of the grid.
+        const float size = i % 50 == 0 ? uniform(20, 40) : uniform(0.2f, 3.0f);
+        Collider* c = nullptr;
+        switch (i % 3) {
+            case 0:
+                c = o->AddComponent<BoxCollider>();
+                static_cast<BoxCollider*>(c)->size = {size, uniform(0.2f, 3), size * 0.5f};
+                break;
+            case 1:
+                c = o->AddComponent<SphereCollider>();
+                static_cast<SphereCollider*>(c)->radius = size * 0.5f;
+                break;
+            default: {
+                auto* capsule = o->AddComponent<CapsuleCollider>();
+                capsule->radius = size * 0.25f;
+                capsule->height = size * 1.5f;
+                c = capsule;
+            }
+        }
+        c->isTrigger = i % 5 == 0;
+        if (i % 3 == 1 || i % 7 == 0) {
+            Kinematic(o);
+        }
+        o->AddComponent<PairLog>();
+        colliders.push_back(c);
+    }
+    std::multiset<std::pair<std::string, std::string>> heard;
+    PairLog::heard = &heard;
+    world.Step();
+    PairLog::heard = nullptr;
+
+    std::multiset<std::pair<std::string, std::string>> expected;
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        for (size_t j = i + 1; j < colliders.size(); ++j) {
+            Collider& a = *colliders[i];
+            Collider& b = *colliders[j];
+            glm::vec3 direction;
+            float depth;
+            if ((a.AttachedRigidbody() || b.AttachedRigidbody()) &&
+                Physics::ComputePenetration(a, b, direction, depth)) {
+                auto names = std::minmax(a.Owner().Name(), b.Owner().Name());
+                expected.insert({names.first, names.second});  // once from each side
+                expected.insert({names.first, names.second});
+            }
+        }
+    }
+    EXPECT_GT(expected.size(), 100u) << "the scene should be crowded enough to mean something";
+    EXPECT_EQ(heard, expected);
 }
 
 TEST_F(ContactTest, DynamicBodiesFallWithGravity) {

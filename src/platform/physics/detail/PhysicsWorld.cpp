@@ -299,18 +299,12 @@ void PhysicsWorld::UpdateEntries(double dt) {
 }
 
 void PhysicsWorld::FillGrid() {
+    // Only bodies go into the grid: a pair reports only when it has one, so
+    // static colliders just look up the cells they cover (FindPairs).
     const size_t n = entries_.size();
-    size_t buckets = 64;
-    while (buckets < 2 * n) {
-        buckets *= 2;
-    }
-    const uint32_t mask = static_cast<uint32_t>(buckets - 1);
-    bucketStart_.assign(buckets + 1, 0);
-    bucketFill_.assign(buckets, 0);
-    large_.clear();
     const float inverse = 1.0f / cellSize_;
-    // Count per bucket, then place: refs_ ends up grouped by bucket.
-    size_t total = 0;
+    large_.clear();
+    size_t bodies = 0;
     for (size_t i = 0; i < n; ++i) {
         Entry& e = entries_[i];
         e.cellLo = CellOf(e.shape.bounds.min, inverse);
@@ -322,36 +316,45 @@ void PhysicsWorld::FillGrid() {
         e.large = cells > kMostCells;
         if (e.large) {
             large_.push_back(static_cast<uint32_t>(i));
-            continue;
+        } else if (e.body) {
+            ++bodies;
         }
-        for (int x = e.cellLo.x; x <= e.cellHi.x; ++x) {
-            for (int y = e.cellLo.y; y <= e.cellHi.y; ++y) {
-                for (int z = e.cellLo.z; z <= e.cellHi.z; ++z) {
-                    ++bucketStart_[(CellHash(x, y, z) & mask) + 1];
-                    ++total;
+    }
+    size_t buckets = 64;
+    while (buckets < 4 * bodies) {
+        buckets *= 2;
+    }
+    const uint32_t mask = static_cast<uint32_t>(buckets - 1);
+    bucketStart_.assign(buckets + 1, 0);
+    bucketFill_.assign(buckets, 0);
+    auto forBodyCells = [&](auto&& visit) {
+        for (size_t i = 0; i < n; ++i) {
+            const Entry& e = entries_[i];
+            if (e.large || !e.body) {
+                continue;
+            }
+            for (int x = e.cellLo.x; x <= e.cellHi.x; ++x) {
+                for (int y = e.cellLo.y; y <= e.cellHi.y; ++y) {
+                    for (int z = e.cellLo.z; z <= e.cellHi.z; ++z) {
+                        visit(i, x, y, z, CellHash(x, y, z) & mask);
+                    }
                 }
             }
         }
-    }
+    };
+    // Count per bucket, then place: refs_ ends up grouped by bucket.
+    size_t total = 0;
+    forBodyCells([&](size_t, int, int, int, uint32_t b) {
+        ++bucketStart_[b + 1];
+        ++total;
+    });
     for (size_t b = 0; b < buckets; ++b) {
         bucketStart_[b + 1] += bucketStart_[b];
     }
     refs_.resize(total);
-    for (size_t i = 0; i < n; ++i) {
-        const Entry& e = entries_[i];
-        if (e.large) {
-            continue;
-        }
-        for (int x = e.cellLo.x; x <= e.cellHi.x; ++x) {
-            for (int y = e.cellLo.y; y <= e.cellHi.y; ++y) {
-                for (int z = e.cellLo.z; z <= e.cellHi.z; ++z) {
-                    uint32_t b = CellHash(x, y, z) & mask;
-                    refs_[bucketStart_[b] + bucketFill_[b]++] =
-                        CellRef{x, y, z, static_cast<uint32_t>(i)};
-                }
-            }
-        }
-    }
+    forBodyCells([&](size_t i, int x, int y, int z, uint32_t b) {
+        refs_[bucketStart_[b] + bucketFill_[b]++] = CellRef{x, y, z, static_cast<uint32_t>(i)};
+    });
 }
 
 void PhysicsWorld::TryPair(const Entry& ea, const Entry& eb) {
@@ -376,37 +379,61 @@ void PhysicsWorld::TryPair(const Entry& ea, const Entry& eb) {
 void PhysicsWorld::FindPairs() {
     found_.clear();
     const float inverse = 1.0f / cellSize_;
-    const size_t buckets = bucketStart_.empty() ? 0 : bucketStart_.size() - 1;
+    const size_t buckets = bucketStart_.size() - 1;
+    const uint32_t mask = static_cast<uint32_t>(buckets - 1);
+    // A pair sharing several cells is tried in one of them only: the cell of
+    // the low corner of where their bounds meet.
+    auto meetsHere = [inverse](const Entry& a, const Entry& b, const CellRef& cell) {
+        if (!a.shape.bounds.Overlaps(b.shape.bounds)) {
+            return false;
+        }
+        glm::ivec3 home = CellOf(glm::max(a.shape.bounds.min, b.shape.bounds.min), inverse);
+        return home.x == cell.x && home.y == cell.y && home.z == cell.z;
+    };
+    // Bodies against bodies: the refs of one bucket.
     for (size_t bucket = 0; bucket < buckets; ++bucket) {
         const uint32_t end = bucketStart_[bucket + 1];
         for (uint32_t i = bucketStart_[bucket]; i < end; ++i) {
             const CellRef& ri = refs_[i];
-            const Entry& ea = entries_[ri.entry];
             for (uint32_t j = i + 1; j < end; ++j) {
                 const CellRef& rj = refs_[j];
                 if (ri.x != rj.x || ri.y != rj.y || ri.z != rj.z) {
                     continue;  // another cell that hashed to the same bucket
                 }
-                const Entry& eb = entries_[rj.entry];
-                if (!ea.shape.bounds.Overlaps(eb.shape.bounds)) {
-                    continue;
+                if (meetsHere(entries_[ri.entry], entries_[rj.entry], ri)) {
+                    TryPair(entries_[ri.entry], entries_[rj.entry]);
                 }
-                // A pair sharing several cells is tried in one of them only:
-                // the cell of the low corner of where their bounds meet.
-                glm::ivec3 home =
-                    CellOf(glm::max(ea.shape.bounds.min, eb.shape.bounds.min), inverse);
-                if (home.x != ri.x || home.y != ri.y || home.z != ri.z) {
-                    continue;
-                }
-                TryPair(ea, eb);
             }
         }
     }
-    for (size_t k = 0; k < large_.size(); ++k) {
-        const Entry& big = entries_[large_[k]];
+    // Static colliders against the bodies in the cells they cover.
+    if (!refs_.empty()) {
+        for (const Entry& e : entries_) {
+            if (e.large || e.body) {
+                continue;
+            }
+            for (int x = e.cellLo.x; x <= e.cellHi.x; ++x) {
+                for (int y = e.cellLo.y; y <= e.cellHi.y; ++y) {
+                    for (int z = e.cellLo.z; z <= e.cellHi.z; ++z) {
+                        const uint32_t b = CellHash(x, y, z) & mask;
+                        for (uint32_t r = bucketStart_[b]; r < bucketStart_[b + 1]; ++r) {
+                            const CellRef& ref = refs_[r];
+                            if (ref.x == x && ref.y == y && ref.z == z &&
+                                meetsHere(e, entries_[ref.entry], ref)) {
+                                TryPair(e, entries_[ref.entry]);
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    // Colliders too large for the grid against every other one; two large
+    // ones meet once, from the first of them.
+    for (uint32_t index : large_) {
+        const Entry& big = entries_[index];
         for (size_t i = 0; i < entries_.size(); ++i) {
-            // Two large ones meet once, from the first of them.
-            if (i == large_[k] || (entries_[i].large && i < large_[k])) {
+            if (i == index || (entries_[i].large && i < index)) {
                 continue;
             }
             if (big.shape.bounds.Overlaps(entries_[i].shape.bounds)) {

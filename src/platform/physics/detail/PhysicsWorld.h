@@ -130,9 +130,10 @@ class PhysicsWorld final : public EngineSystem {
     // Objects that carry a body, sorted by address, with how many bodies each.
     std::vector<std::pair<SceneObject*, int>> bodyObjects_;
     uint32_t bodiesVersion_ = 1;
-    // The broad phase: a uniform grid hashed into buckets, rebuilt each step
-    // (refs_ grouped by bucket, bucketStart_ the start of each group), and
-    // the colliders too large for it, which are tried against all.
+    // The broad phase: a uniform grid of the bodies' colliders hashed into
+    // buckets, rebuilt each step (refs_ grouped by bucket, bucketStart_ the
+    // start of each group), and the colliders too large for it, which are
+    // tried against all.
     float cellSize_ = 1.0f;
     std::vector<uint32_t> bucketStart_;
     std::vector<uint32_t> bucketFill_;
