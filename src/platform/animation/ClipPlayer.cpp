@@ -115,6 +115,9 @@ bool ClipPlayer::Play(std::string_view name) {
             s.SetTime(0.0f);
         }
     }
+    if (target->ending_) {
+        target->time_ = 0.0;  // a Once clip that just ended plays again from its start
+    }
     if (!target->enabled_ || target->ending_) {
         Start(*target, CurrentFrame());
     }

@@ -190,7 +190,7 @@ TEST(KeyframeClipTest, BadDataIsOneMessageSayingWhere) {
         {R"({})", "length: a clip lasts more than 0 s"},
         {R"({"length": 1, "wrapMode": "Bounce"})", "wrapMode: unknown wrap mode \"Bounce\""},
         {R"({"length": 1, "events": [{"time": 2, "method": "X"}]})",
-         "events[0].time: an event lies within the clip"},
+         "events[0].time: an event lies within 0 to 1.000000 s"},
         {R"({"length": 1, "events": [{"time": 0.5}]})", "events[0]: missing \"method\""},
         {R"({"length": 1, "loop": true})", "loop: unknown key"},
     };
