@@ -48,6 +48,24 @@ struct World {
     }
 };
 
+// Runs `frame` (one frame's work) `warmUp` times, then measures it, counting
+// the heap allocations it makes per frame.
+template <class F>
+void MeasureFrames(benchmark::State& state, World& w, int warmUp, F frame) {
+    for (int i = 0; i < warmUp; ++i) {
+        w.Tick();
+        frame();
+    }
+    const long before = bench::Allocations();
+    for (auto _ : state) {
+        w.Tick();
+        frame();
+    }
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(bench::Allocations() - before) /
+                           static_cast<double>(state.iterations()));
+}
+
 // A voice hook like the dinosaurs' sound hooks: works on entering its state.
 struct CountingHook : AnimationStateHook {
     long entered = 0;
@@ -125,20 +143,10 @@ void BM_Animators(benchmark::State& state) {
         }
         ++frame;
     };
-    for (int i = 0; i < 120; ++i) {  // warm up: every path taken once
-        w.Tick();
+    MeasureFrames(state, w, 120, [&] {
         drive();
         system.Animate(kDt);
-    }
-    const long before = bench::Allocations();
-    for (auto _ : state) {
-        w.Tick();
-        drive();
-        system.Animate(kDt);
-    }
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(bench::Allocations() - before) /
-                           static_cast<double>(state.iterations()));
+    });
     state.counters["animators"] = kCount;
 }
 BENCHMARK(BM_Animators)->Unit(benchmark::kMicrosecond);
@@ -167,18 +175,7 @@ void BM_ClipPlayers(benchmark::State& state) {
         p->State("Ride")->SetTime(static_cast<float>(i % 100) * 0.5f);
     }
     AnimationSystem& system = w.engine->System<AnimationSystem>();
-    for (int i = 0; i < 10; ++i) {
-        w.Tick();
-        system.Animate(kDt);
-    }
-    const long before = bench::Allocations();
-    for (auto _ : state) {
-        w.Tick();
-        system.Animate(kDt);
-    }
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(bench::Allocations() - before) /
-                           static_cast<double>(state.iterations()));
+    MeasureFrames(state, w, 10, [&] { system.Animate(kDt); });
 }
 BENCHMARK(BM_ClipPlayers)->Unit(benchmark::kMicrosecond);
 
@@ -209,20 +206,10 @@ void BM_AudioSources(benchmark::State& state) {
         sources[static_cast<size_t>(frame % kCount)]->volume = frame % 2 ? 1.0f : 0.5f;
         ++frame;
     };
-    for (int i = 0; i < 60; ++i) {
-        w.Tick();
+    MeasureFrames(state, w, 60, [&] {
         drive();
         system.Animate(kDt);
-    }
-    const long before = bench::Allocations();
-    for (auto _ : state) {
-        w.Tick();
-        drive();
-        system.Animate(kDt);
-    }
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(bench::Allocations() - before) /
-                           static_cast<double>(state.iterations()));
+    });
 }
 BENCHMARK(BM_AudioSources)->Unit(benchmark::kMicrosecond);
 
