@@ -44,9 +44,12 @@ void GazeSystem::ApplyHeadPose(bool vrActive) {
 
 void GazeSystem::ApplyGaze(bool vrActive) {
     Pointer& gaze = Pointer::Gaze();
-    GazeReticle* reticle = vrActive && !reticles.empty() ? reticles.front() : nullptr;
-    if (!reticle) {
+    GazeReticle* reticle = reticles.empty() ? nullptr : reticles.front();
+    if (!vrActive || !reticle) {
         gaze.MoveTo(nullptr);
+        if (reticle) {
+            reticle->Show(nullptr, 0.0f);
+        }
         return;
     }
     GazePhysicsRaycaster* raycaster = raycasters.empty() ? nullptr : raycasters.front();
