@@ -1,12 +1,6 @@
 #pragma once
-// Sends the navigation agent of its object after `target` every frame.
-#include "platform/core/Ref.h"
-#include "platform/core/SceneObject.h"
-#include "platform/core/Script.h"
+// The scene's other name for a navigation agent that follows `target`
+// every frame (see SimpleNavAgent).
+#include "vr/SimpleNavAgent.h"
 
-class SampleNavMesh : public platform::Script {
-  public:
-    platform::Ref<platform::SceneObject> target;
-
-    void OnUpdate() override;
-};
+class SampleNavMesh : public SimpleNavAgent {};

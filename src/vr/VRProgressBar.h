@@ -28,9 +28,8 @@ class VRProgressBar : public platform::Script {
     // Shows `progress`, 0 to 100, on the shared bar; 0 hides it. Nothing
     // happens while no bar exists.
     static void SetProgressBar(float progress);
+    // Shows `progress` on this bar (scene data reaches it as "SetProgressBar").
+    void ShowProgress(float progress);
 
     void OnEnable() override;
-
-  private:
-    void Show(float progress);
 };

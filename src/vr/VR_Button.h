@@ -3,7 +3,7 @@
 // a fill image grows over `loadTime`; when full the button fires and then
 // ignores the gaze for `lockTime`. A tap fires it at once in either mode.
 // The dwell works only where "VRMode" holds 1, or in the scene "Test".
-#include <string_view>
+#include <string>
 
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
@@ -33,7 +33,7 @@ class VR_Button : public platform::Script,
     bool VR = false;
 
     // Writes `text` + " on: " + the object's name to the debug log.
-    void ShowDebug(std::string_view text);
+    void ShowDebug(std::string text);
 
     platform::Routine Dwell();
     platform::Routine Lock();
@@ -47,4 +47,5 @@ class VR_Button : public platform::Script,
 
   private:
     void SetFill(float amount);
+    platform::RoutineHandle dwell_;
 };

@@ -1,0 +1,99 @@
+#include "vr/VRSetupHybridScene.h"
+
+#include <string>
+
+#include "ads/Advertising.h"
+#include "frame/CUtils.h"
+#include "frame/SceneLoader.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Registry.h"
+#include "platform/core/SceneManager.h"
+#include "settings/AdvertisingSettings.h"
+#include "vr/EpisodeDurations.h"
+#include "vr/detail/SceneQuery.h"
+
+using namespace platform;
+using vr::detail::FindFirst;
+
+REGISTER_SCRIPT(VRSetupHybridScene, field("mobileJoystic", &VRSetupHybridScene::mobileJoystic),
+                field("firstPersonController", &VRSetupHybridScene::firstPersonController),
+                method("ExitToMenu", &VRSetupHybridScene::ExitToMenu),
+                method("SetControllers", &VRSetupHybridScene::SetControllers),
+                routine("EpisodeEnd", &VRSetupHybridScene::EpisodeEnd),
+                routine("OpenCaves", &VRSetupHybridScene::OpenCaves));
+
+namespace {
+
+template <class T>
+void EnableIf(const Ref<T>& component, bool enabled) {
+    if (component) {
+        component->SetEnabled(enabled);
+    }
+}
+
+void SetCaveTrigger(const char* trigger) {
+    if (SceneObject* terrain = SceneObject::Find("TerenZoox")) {
+        if (auto* animator = terrain->GetComponent<Animator>()) {
+            animator->SetTrigger(trigger);
+        }
+    }
+}
+
+}  // namespace
+
+void VRSetupHybridScene::OnCreate() {
+    VRMode = CUtils::IsVR();
+    vrHeadset = FindFirst<VRHeadset>(true);
+    vrEmulator = FindFirst<DesktopEmulator>(true);
+    vrControllerInput = FindFirst<ControllerInput>(true);
+    vrInputManager = FindFirst<SampleInputManager>(true);
+    vrSceneManager = FindFirst<SampleSceneManager>(true);
+    vrCanvas = FindFirst<Quillon::VR::VR_Canvas>(true);
+}
+
+void VRSetupHybridScene::OnEnable() {
+    if (VRMode) {
+        if (mobileJoystic) {
+            mobileJoystic->SetActive(false);
+        }
+    } else {
+        EnableIf(firstPersonController, true);
+    }
+    SetControllers(VRMode);
+    const std::string scene = SceneManager::ActiveName();
+    if (scene.find("Epizode") != std::string::npos) {
+        StartRoutine(EpisodeEnd(EpisodeDurations::Of(scene)));
+    }
+}
+
+void VRSetupHybridScene::SetControllers(bool vr) {
+    EnableIf(vrHeadset, vr);
+    EnableIf(vrEmulator, vr);
+    EnableIf(vrControllerInput, vr);
+    EnableIf(firstPersonController, !vr);
+    EnableIf(vrInputManager, vr);
+    if (vrInputManager) {
+        vrInputManager->Owner().SetActive(vr);
+    }
+    EnableIf(vrSceneManager, vr);
+    EnableIf(vrCanvas, vr);
+}
+
+Routine VRSetupHybridScene::EpisodeEnd(float duration) {
+    co_await Wait(duration + EpisodeDurations::kBlackDelay);
+    co_await SceneManager::LoadAsync("Black");
+}
+
+Routine VRSetupHybridScene::OpenCaves() {
+    co_await Wait(10.0);
+    SetCaveTrigger("OpenRaptorCave");
+    co_await Wait(20.0);
+    SetCaveTrigger("OpenTrexCave");
+}
+
+void VRSetupHybridScene::ExitToMenu() {
+    if (zentik::AdvertisingSettings::interstitial_on_exit) {
+        Advertising::ShowInterstitial(InterstitialSource::Exit);
+    }
+    SceneLoader::Load("Menu", 0.0f);
+}

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "frame/CUtils.h"
+#include "platform/core/SceneManager.h"
+#include "platform/movers/VirtualStick.h"
+#include "platform/ui/Pointer.h"
+#include "platform/ui/Text.h"
+#include "platform/vr_runtime/VRInput.h"
+#include "platform/vr_runtime/VRSettings.h"
+#include "vr/VRSceneWorld.h"
+
+using namespace platform;
+using W = vrtest::VRSceneWorld;
+
+namespace {
+
+// The shipped park, entered as the menu leaves it: both mode keys stored.
+class IslandParkTest : public ::testing::TestWithParam<bool> {
+  protected:
+    void Enter(bool vr) {
+        CUtils::SetIsVR(vr);
+        W::SetPref("VRMode", vr ? 1 : 0);
+        SceneManager::Load("IslandPark");
+        world.Step(8);
+        ASSERT_EQ(SceneManager::ActiveName(), "IslandPark");
+    }
+    SceneObject* Obj(const char* path) { return SceneObject::FindByPath(path); }
+    // Chooses the control at `path` as a player of that mode would: a gaze
+    // resting 100 frames in VR mode, a tap in 3D mode.
+    void Choose(bool vr, const char* path) {
+        if (vr) {
+            W::Gaze(path);
+            world.Step(100);
+        } else {
+            Pointer::Touch().Tap(Obj(path));
+        }
+        world.Step(3);
+    }
+    W world;
+};
+
+TEST_P(IslandParkTest, TheRigOfTheModeIsUpAndTheOtherIsGone) {
+    const bool vr = GetParam();
+    Enter(vr);
+    EXPECT_EQ(Obj("/PlayerVR")->ActiveInHierarchy(), vr);
+    EXPECT_EQ(Obj("/Player3D")->ActiveInHierarchy(), !vr);
+    EXPECT_EQ(VRSettings::IsVRActive(), vr);
+    EXPECT_EQ(Obj("/PlayerVR/Head/Reticle")->ActiveInHierarchy(), vr);
+    EXPECT_EQ(VirtualStick::Active() != nullptr, !vr) << "the stick only in 3D mode";
+    EXPECT_EQ(Obj("/Boards/Board1/Ride01/Label")->GetComponent<Text>()->GetText(), "Condor");
+    EXPECT_FALSE(world.log.Contains("error")) << "no step of the set-up failed";
+}
+
+TEST_P(IslandParkTest, ABoardButtonLoadsItsRide) {
+    const bool vr = GetParam();
+    Enter(vr);
+    Choose(vr, "/Boards/Board2/Ride08");
+    EXPECT_EQ(SceneManager::ActiveName(), "CliffHanger");
+}
+
+TEST_P(IslandParkTest, TheMenuSignLeadsBackToTheMenu) {
+    const bool vr = GetParam();
+    Enter(vr);
+    Choose(vr, "/MenuSign/BackToMenu");
+    EXPECT_EQ(SceneManager::ActiveName(), "Menu");
+    EXPECT_EQ(VRSettings::LoadedDeviceName(), "") << "the menu starts without a device";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, IslandParkTest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "VR" : "ThreeD"; });
+
+TEST(IslandParkWalkTest, HeadPitchWalksInVRModeAndTheStickWalksIn3DMode) {
+    struct Case {
+        bool vr;
+        const char* rig;
+        float speed;  // metres per second expected
+    };
+    for (const Case& c : {Case{true, "/PlayerVR", 5.0f * std::cos(glm::radians(14.0f))},
+                          Case{false, "/Player3D", 4.0f}}) {
+        SCOPED_TRACE(c.rig);
+        W world;
+        CUtils::SetIsVR(c.vr);
+        W::SetPref("VRMode", c.vr ? 1 : 0);
+        SceneManager::Load("IslandPark");
+        world.Step(8);
+        SceneObject* rig = SceneObject::FindByPath(c.rig);
+        const glm::vec3 from = rig->Position();
+        if (c.vr) {
+            VRInput::SetHeadPose({14, 0, 0});
+        } else {
+            ASSERT_TRUE(VirtualStick::Active());
+            VirtualStick::Active()->SetAxes({0, 1});
+        }
+        world.Step(61);  // the pose and the stick apply from the next input stage
+        const glm::vec3 walked = rig->Position() - from;
+        EXPECT_NEAR(walked.z, c.speed, 0.1f) << "one second of walking";
+        EXPECT_NEAR(walked.x, 0.0f, 1e-3f);
+        EXPECT_NEAR(rig->Position().y, 0.0f, 1e-3f) << "on the ground";
+
+        // Standing still again: head level, stick released.
+        if (c.vr) {
+            VRInput::SetHeadPose({0, 0, 0});
+        } else {
+            VirtualStick::Active()->SetAxes({0, 0});
+        }
+        world.Step(2);
+        const glm::vec3 stopped = rig->Position();
+        world.Step(30);
+        EXPECT_LT(glm::length(rig->Position() - stopped), 1e-4f);
+    }
+}
+
+}  // namespace
