@@ -6,7 +6,6 @@
 #include "common/TestWorld.h"
 #include "platform/core/Script.h"
 #include "platform/render/DebugOverlay.h"
-#include "platform/render/Screen.h"
 
 using namespace platform;
 
@@ -56,26 +55,6 @@ TEST(DebugOverlayTest, EachPassReplacesTheLinesAndTheTraceShowsOnlyChanges) {
     EXPECT_EQ(events[0].fields["lines"], (nlohmann::json{"fps: 60", "avg fps: 60"}));
     EXPECT_EQ(events[1].fields["lines"], (nlohmann::json{"fps: 30", "avg fps: 45", "low fps: 30"}));
     EXPECT_EQ(events[2].fields["lines"], nlohmann::json::array());
-}
-
-TEST(ScreenTest, SettingsStartAfreshAndEachRequestShowsOnTheTrace) {
-    {
-        testutil::TestWorld world;
-        EXPECT_EQ(Screen::SleepTimeout(), Screen::SystemSetting);
-        EXPECT_EQ(Screen::TargetFrameRate(), -1);
-        Screen::SetSleepTimeout(Screen::NeverSleep);
-        Screen::SetSleepTimeout(30);
-        Screen::SetTargetFrameRate(60);
-        EXPECT_EQ(Screen::SleepTimeout(), 30);
-        EXPECT_EQ(Screen::TargetFrameRate(), 60);
-        auto sleeps = world.trace.Named("screen.sleep");
-        ASSERT_EQ(sleeps.size(), 2u);
-        EXPECT_EQ(sleeps[0].fields["timeout"], "never");
-        EXPECT_EQ(sleeps[1].fields["timeout"], 30);
-        EXPECT_EQ(world.trace.Named("screen.fps").at(0).fields["value"], 60);
-    }
-    testutil::TestWorld next;
-    EXPECT_EQ(Screen::SleepTimeout(), Screen::SystemSetting) << "a new engine starts afresh";
 }
 
 }  // namespace
