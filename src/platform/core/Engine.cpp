@@ -285,9 +285,7 @@ bool Engine::ActivateScene(PendingLoad& load) {
     }
     SceneInfo before = active_->Info();
     DestroyScene(*active_);
-    for (EngineSystem* s : orderedSystems_) {
-        s->SceneUnloaded(before);
-    }
+    ForSystems([&before](EngineSystem* s) { s->SceneUnloaded(before); });
     active_ = std::move(scene);
     time_.sceneLoadTime = time_.time;
     SceneInfo now = active_->Info();
@@ -370,6 +368,17 @@ void Engine::CompactRunning() {
 }
 
 template <class F>
+void Engine::ForSystems(F&& f) {
+    // A snapshot (its capacity reused, so no allocation in steady state): a
+    // system made during a stage (a first tween started from a pointer
+    // handler) joins from the next stage on, and the list may grow meanwhile.
+    systemsSnapshot_.assign(orderedSystems_.begin(), orderedSystems_.end());
+    for (EngineSystem* s : systemsSnapshot_) {
+        f(s);
+    }
+}
+
+template <class F>
 void Engine::ForRunningScripts(F&& f) {
     ++iterating_;
     const size_t n = running_.size();
@@ -411,9 +420,7 @@ void Engine::RunFixedSteps() {
         time_.fixedTime += time_.fixedDelta;
         time_.inFixedStep = true;
         ForRunningScripts([](Script* s) { s->OnFixedUpdate(); });
-        for (EngineSystem* sys : orderedSystems_) {
-            sys->FixedStep(time_.fixedDelta);
-        }
+        ForSystems([this](EngineSystem* sys) { sys->FixedStep(time_.fixedDelta); });
         time_.inFixedStep = false;
     }
 }
@@ -468,28 +475,20 @@ void Engine::Step() {
     if (paused_) {
         // In the background a phone runs no frames: only real time passes
         // and the input stage listens for the return.
-        for (EngineSystem* s : orderedSystems_) {
-            s->Input();
-        }
+        ForSystems([](EngineSystem* s) { s->Input(); });
         return;
     }
-    ActivatePendingLoads();                    // 2
-    RunStartStep();                            // 3
-    RunFixedSteps();                           // 4
-    for (EngineSystem* s : orderedSystems_) {  // 5
-        s->Input();
-    }
-    ForRunningScripts([](Script* s) { s->OnUpdate(); });  // 6
-    calls_->Step(time_.time);                             // 7
-    routines_->StepRoutines();                            // 8
-    for (EngineSystem* s : orderedSystems_) {             // 9
-        s->Animate(time_.delta);
-    }
-    ForRunningScripts([](Script* s) { s->OnLateUpdate(); });    // 10
-    ForRunningScripts([](Script* s) { s->OnDebugOverlay(); });  // 11
-    for (EngineSystem* s : orderedSystems_) {
-        s->Draw();
-    }
+    ActivatePendingLoads();                                            // 2
+    RunStartStep();                                                    // 3
+    RunFixedSteps();                                                   // 4
+    ForSystems([](EngineSystem* s) { s->Input(); });                   // 5
+    ForRunningScripts([](Script* s) { s->OnUpdate(); });               // 6
+    calls_->Step(time_.time);                                          // 7
+    routines_->StepRoutines();                                         // 8
+    ForSystems([this](EngineSystem* s) { s->Animate(time_.delta); });  // 9
+    ForRunningScripts([](Script* s) { s->OnLateUpdate(); });           // 10
+    ForRunningScripts([](Script* s) { s->OnDebugOverlay(); });         // 11
+    ForSystems([](EngineSystem* s) { s->Draw(); });
     routines_->StepEndOfFrame();  // 12
     DestroyQueued();              // 13
     CompactRunning();

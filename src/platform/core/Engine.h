@@ -167,6 +167,8 @@ class Engine {
     void RunFixedSteps();
     template <class F>
     void ForRunningScripts(F&& f);
+    template <class F>
+    void ForSystems(F&& f);
     void CompactRunning();
     void DestroyQueued();
     void DestroyScene(Scene& scene);
@@ -179,6 +181,7 @@ class Engine {
     std::unique_ptr<CallScheduler> calls_;
     std::map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
     std::vector<EngineSystem*> orderedSystems_;
+    std::vector<EngineSystem*> systemsSnapshot_;
 
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> longLived_;
