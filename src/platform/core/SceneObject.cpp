@@ -143,7 +143,11 @@ void SceneObject::SetLocalPosition(const glm::vec3& p) {
 }
 
 void SceneObject::SetLocalRotation(const glm::quat& q) {
-    localRotation_ = glm::normalize(q);
+    // Only a rotation that drifted is normalised: a unit rotation read back
+    // and written again must stay bit for bit the same (a shake ends exactly
+    // at its rest rotation).
+    float n = glm::dot(q, q);
+    localRotation_ = std::abs(n - 1.0f) < 1e-6f ? q : glm::normalize(q);
     MarkWorldDirty();
 }
 
