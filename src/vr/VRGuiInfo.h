@@ -34,6 +34,8 @@ class VRGuiInfo : public platform::Script {
     // Completed switches seen so far.
     int switches = 0;
 
+    // Blinks one arrow after another, `animationTime` seconds each, while
+    // `arrowsStarted`, checking the arrows' visibility after each blink.
     platform::Routine ArrowsAnimation();
     // Counts one switch; `delay` seconds before the guidance is hidden for good.
     platform::Routine SwitchCounter(float delay);

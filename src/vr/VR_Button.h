@@ -35,7 +35,9 @@ class VR_Button : public platform::Script,
     // Writes `text` + " on: " + the object's name to the debug log.
     void ShowDebug(std::string text);
 
+    // Fills over `loadTime` seconds while the gaze stays, then fires and locks.
     platform::Routine Dwell();
+    // Counts `lockTime` seconds down in `currentLockTime`.
     platform::Routine Lock();
 
     void OnPointerEnter(const platform::PointerEventData& event) override;

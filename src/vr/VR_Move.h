@@ -31,6 +31,8 @@ class VR_Move : public platform::Script {
     // Where the player stood at start.
     glm::vec3 _orgPos{0.0f};
 
+    // After the first frame's end: the start position, the main camera and
+    // the walking canvas.
     platform::Routine Init();
 
     void OnStart() override;

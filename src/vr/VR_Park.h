@@ -23,7 +23,8 @@ class VR_Park : public platform::Script {
     // Leaves for the menu through the scene loader, without delay.
     void ExitToMenu();
 
-    // The switch routines; one of them starts each time the script is enabled.
+    // The switch routines (end-of-frame waits between the steps); one of them
+    // starts each time the script is enabled.
     platform::Routine SetupVR();
     platform::Routine Setup3D();
     // Switches the runtime's scene components on (true) or off, each step on

@@ -12,8 +12,12 @@ class VR_Setup : public platform::Script {
     // The mode this scene is set up for; read from "VRMode" when the script starts.
     bool _isVR = true;
 
+    // Reads "VRMode", waits for the end of the frame, starts the mode's routine
+    // and switches the gaze pointer, VR_Move and the walking canvas at once.
     platform::Routine Setup();
+    // Loads "cardboard" and enables the runtime one frame later, unless loaded.
     platform::Routine SetupVR();
+    // Unloads "cardboard" and resets the stereo cameras a frame later, if loaded.
     platform::Routine Setup3D();
 
     void OnStart() override;
