@@ -135,8 +135,14 @@ TEST_F(SceneLoaderTest, WithoutALoaderTheLoadIsImmediateAndIgnoresTheDelay) {
     SceneLoader::Load("Menu", 5.0f);
     world.Step();
     EXPECT_EQ(SceneManager::ActiveName(), "Menu");
-    EXPECT_EQ(world.trace.Named("vr.device").size(), 1u);
-    EXPECT_EQ(world.trace.Named("scene.load")[0].fields["mode"], "single");
+    // The device "" is asked before the load (the menu's own scripts may ask
+    // for devices afterwards).
+    int device = world.trace.Find("vr.device");
+    int load = world.trace.Find("scene.load");
+    ASSERT_GE(device, 0);
+    EXPECT_EQ(world.trace.Events()[device].fields["name"], "");
+    EXPECT_LT(device, load);
+    EXPECT_EQ(world.trace.Events()[load].fields["mode"], "single");
 }
 
 TEST_F(SceneLoaderTest, UnknownSceneHidesTheImageAgainAndTheSceneStays) {

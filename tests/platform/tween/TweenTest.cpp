@@ -16,6 +16,17 @@ using namespace platform;
 
 namespace {
 
+// The rotation as the engine stores it when told `q` (its own rule for when
+// to normalise), so that "exactly there" compares like with like.
+glm::quat Stored(const glm::quat& q) {
+    SceneObject* scratch = SceneObject::Create("Scratch");
+    scratch->SetLocalRotation(q);
+    glm::quat stored = scratch->LocalRotation();
+    SceneObject::DestroyImmediate(scratch);
+    return stored;
+}
+
+
 // A script the tweens call by name: it records each value and start.
 class TweenProbe : public Script {
   public:
@@ -101,7 +112,7 @@ TEST(TweenKindsTest, EachWaitsItsDelayAndLandsExactlyOnItsTargetOnTheEndFrame) {
          },
          [&](SceneObject& o) { return quat(o.Rotation()); },
          [&](SceneObject&) {
-             return quat(glm::normalize(EulerToQuat({0, 90, 0})));
+             return quat(Stored(EulerToQuat({0, 90, 0})));
          }},
         {"rotateBy",
          [](SceneObject& o) {
@@ -112,7 +123,7 @@ TEST(TweenKindsTest, EachWaitsItsDelayAndLandsExactlyOnItsTargetOnTheEndFrame) {
          },
          [&](SceneObject& o) { return quat(o.LocalRotation()); },
          [&](SceneObject& o) {
-             return quat(glm::normalize(o.LocalRotation() * EulerToQuat({0, 0, 90})));
+             return quat(Stored(o.LocalRotation() * EulerToQuat({0, 0, 90})));
          }},
         {"colorTo", [](SceneObject& o) { o.AddComponent<MeshRenderer>(); },
          [](SceneObject& o, const TweenOptions& t) {
