@@ -4,6 +4,7 @@
 #include "platform/core/Registry.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Script.h"
+#include "platform/core/Trace.h"
 #include "platform/core/detail/CallScheduler.h"
 
 namespace platform {
@@ -22,6 +23,11 @@ void Component::SetEnabled(bool enabled) {
         return;
     }
     enabled_ = enabled;
+    if (Trace::Enabled() && owner_) {
+        Trace::Emit("component.enabled", {{"path", owner_->Path()},
+                                          {"component", std::string(TypeName())},
+                                          {"enabled", enabled}});
+    }
     if (owner_ && owner_->ActiveInHierarchy()) {
         if (enabled) {
             Activate();

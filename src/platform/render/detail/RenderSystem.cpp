@@ -1,4 +1,7 @@
 #include "platform/render/detail/RenderSystem.h"
+#include <cmath>
+
+#include "platform/render/Camera.h"
 
 #include <algorithm>
 
@@ -72,6 +75,46 @@ void RenderSystem::AddLabel(const ScreenRect& rect, std::string_view text,
 
 void RenderSystem::Draw() {
     EndOverlayPass();
+    if (Trace::Enabled()) {
+        TraceCameraPose();
+    }
+}
+
+void RenderSystem::TraceCameraPose() {
+    // What the player sees moves with the main camera (walking, the head
+    // turning, a ride): its pose goes on the trace when it has moved by a
+    // centimetre or half a degree, at most four times a second, and at once
+    // when another camera becomes the main one.
+    Camera* main = Camera::Main();
+    if (!main) {
+        return;
+    }
+    const SceneObject& o = main->Owner();
+    glm::vec3 position = o.Position();
+    glm::vec3 euler = o.EulerAngles();
+    double now = Engine::Current().GetTime().unscaledTime;
+    bool switched = posedCamera_.Get() != main;
+    auto angle = [](float a, float b) {
+        float d = std::fmod(std::abs(a - b), 360.0f);
+        return std::min(d, 360.0f - d);
+    };
+    bool moved = glm::length(position - posedPosition_) >= 0.01f ||
+                 angle(euler.x, posedEuler_.x) >= 0.5f || angle(euler.y, posedEuler_.y) >= 0.5f ||
+                 angle(euler.z, posedEuler_.z) >= 0.5f;
+    if (!switched && (!moved || now - posedAt_ < 0.25 - 1e-9)) {
+        return;
+    }
+    posedCamera_ = main;
+    posedPosition_ = position;
+    posedEuler_ = euler;
+    posedAt_ = now;
+    // Rounded in double precision so that the trace prints 1.7, not 1.69999.
+    auto round = [](float v, double perUnit) { return std::round(double(v) * perUnit) / perUnit; };
+    Trace::Emit(
+        "camera.pose",
+        {{"path", o.Path()},
+         {"position", {round(position.x, 100), round(position.y, 100), round(position.z, 100)}},
+         {"rotation", {round(euler.x, 10), round(euler.y, 10), round(euler.z, 10)}}});
 }
 
 void RenderSystem::EndOverlayPass() {

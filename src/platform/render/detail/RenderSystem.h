@@ -7,7 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "platform/core/Engine.h"
+#include "platform/core/Ref.h"
 #include "platform/render/DebugOverlay.h"
 #include "platform/render/Movie.h"
 
@@ -39,6 +42,7 @@ class RenderSystem final : public EngineSystem {
 
   private:
     void EndOverlayPass();
+    void TraceCameraPose();
 
     std::vector<VideoPlayer*> videos_;
     bool steppingVideos_ = false;
@@ -47,6 +51,11 @@ class RenderSystem final : public EngineSystem {
     std::vector<OverlayLabel> pass_;
     size_t passCount_ = 0;
     std::vector<OverlayLabel> shown_;
+    // The main camera's pose as last traced.
+    Ref<Camera> posedCamera_;
+    glm::vec3 posedPosition_{0.0f};
+    glm::vec3 posedEuler_{0.0f};
+    double posedAt_ = -1.0;
 };
 
 }  // namespace platform
