@@ -35,6 +35,15 @@ TEST(CheckTest, EachBrokenFileGetsOnePreciseLine) {
         {"missing-object",
          R"({"objects": [{"name": "Loader", "components": [{"type": "SceneLoader", "loadingImage": "/Canvas/Image"}]}]})",
          "/Loader: SceneLoader.loadingImage: no object at path \"/Canvas/Image\""},
+        {"missing-method",
+         R"({"objects": [{"name": "Loader", "components": [{"type": "SceneLoader"}]},
+                         {"name": "Go", "components": [{"type": "Button",
+                            "onClick": [{"target": "/Loader", "method": "Lod", "arg": "Menu"}]}]}]})",
+         "/Go: Button.onClick: [0]: no component of /Loader has a method \"Lod\""},
+        {"unlisted-clip",
+         R"({"objects": [{"name": "Rex", "components": [{"type": "AudioSource", "clip": "NoSuchRoar"}]}]})",
+         "/Rex: AudioSource.clip: unknown audio clip \"NoSuchRoar\" (not listed in "
+         "assets/audio_clips.json)"},
     };
     testutil::TempDir dir;
     for (const Case& c : cases) {
