@@ -1,0 +1,143 @@
+// The menu's panels and the ride buttons of the menu and of the viewer's
+// menu board, with the ride order the remote settings give.
+#include <gtest/gtest.h>
+
+#include "menu/MenuTestSupport.h"
+#include "menu/SceneButtonInMenu.h"
+#include "menu/SceneButtonInPark.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ScrollBar.h"
+#include "platform/ui/Text.h"
+#include "settings/GameSettings.h"
+#include "vr/VR3DMenuButton.h"
+
+using namespace platform;
+
+namespace {
+
+TEST(MenuPanelsTest, TheScrollValuePicksOneMainButton) {
+    struct Case {
+        float value;
+        int picked;  // 0 left (park), 1 middle (movie), 2 right (coasters)
+    };
+    const Case cases[] = {{0.0f, 0},  {0.3f, 0}, {0.31f, 1}, {0.5f, 1},
+                          {0.69f, 1}, {0.7f, 2}, {1.0f, 2}};
+    const char* buttons[] = {"/Canvas/Main/ParkButton", "/Canvas/Main/MovieButton",
+                             "/Canvas/Main/CoastersButton"};
+    menutest::Visit visit;
+    visit.Open("Menu");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        // Away first, so that every value is a change the bar reports.
+        visit.Get<ScrollBar>("MainScrollBar").SetValue(c.value < 0.5f ? 1.0f : 0.0f);
+        visit.Get<ScrollBar>("MainScrollBar").SetValue(c.value);
+        for (int i = 0; i < 3; ++i) {
+            const bool picked = i == c.picked;
+            EXPECT_EQ(visit.Get<Button>(buttons[i]).Interactable(), picked) << buttons[i];
+            EXPECT_EQ(visit.Get<VR3DMenuButton>(buttons[i]).interactable, picked) << buttons[i];
+            EXPECT_FLOAT_EQ(visit.Object(buttons[i]).LocalScale().x, picked ? 1.1f : 1.0f);
+        }
+    }
+}
+
+// The ride buttons of the menu and of the viewer's menu board, read alike.
+struct RideBoard {
+    const char* scene;
+    const char* buttonPath;  // followed by the button's number
+    std::string SceneOf(menutest::Visit& visit, int n) const {
+        const std::string path = buttonPath + std::to_string(n);
+        if (std::string(scene) == "Menu") {
+            return visit.Get<SceneButtonInMenu>(path).sceneName;
+        }
+        return visit.Get<SceneButtonInPark>(path).sceneName;
+    }
+    std::string CaptionOf(menutest::Visit& visit, int n) const {
+        return visit.Get<Text>(buttonPath + std::to_string(n) + "/Text").GetText();
+    }
+};
+
+TEST(MenuPanelsTest, RideButtonsFollowTheRemoteOrderAsFarAsItGoes) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> order;                     // empty: the order before any fetch
+        std::vector<std::pair<int, const char*>> expected;  // button number, scene
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"the default order", {}, {{1, "Condor"}, {2, "StegoRide"}, {19, "BumperCars"}}, nullptr},
+        {"fewer names than buttons",
+         {"Wheel", "Condor"},
+         {{1, "Wheel"}, {2, "Condor"}, {3, "RollerCoaster"}, {19, "BumperCars"}},
+         nullptr},
+        {"a name the catalogue lacks leaves its button",
+         {"Teacup", "Atlantis", "Wheel"},
+         {{1, "Teacup"}, {2, "StegoRide"}, {3, "Wheel"}, {4, "SteelCoaster"}},
+         "Null at: Atlantis"},
+    };
+    const RideBoard boards[] = {{"Menu", "/Canvas/Coasters/RideButton"},
+                                {"MenuVR", "/Board/RideButton"}};
+    for (const RideBoard& board : boards) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(board.scene) + ": " + c.name);
+            menutest::Visit visit;
+            // As the remote settings group leaves it after a fetch.
+            if (!c.order.empty()) {
+                zentik::GameSettings::coasters_order = c.order;
+            }
+            visit.Open(board.scene);
+            for (const auto& [n, scene] : c.expected) {
+                EXPECT_EQ(board.SceneOf(visit, n), scene) << "button " << n;
+            }
+            if (c.order.size() == 2) {
+                EXPECT_EQ(board.CaptionOf(visit, 1), "Wheel");
+                EXPECT_EQ(board.CaptionOf(visit, 3), "Roller Coaster");
+            }
+            if (c.logged) {
+                EXPECT_EQ(visit.world.log.Count(c.logged), 1);
+            }
+        }
+    }
+}
+
+TEST(MenuPanelsTest, TheViewersBoardLoadsTheChosenRideAtOnce) {
+    menutest::Visit visit;
+    zentik::GameSettings::coasters_order = {"Wheel", "Condor"};
+    visit.Open("MenuVR", {{"VRMode", 1}});
+    visit.Play(R"([{"at": 1.0, "gaze": "RideButton1"}])");
+    visit.world.RunUntil(2.2);
+    EXPECT_EQ(SceneManager::ActiveName(), "Wheel") << "one second of dwell, then the load";
+}
+
+TEST(MenuPanelsTest, TheMoviePanelShowsAsManyBoardsAsDayCountSays) {
+    struct Case {
+        const char* name;
+        int dayCount;  // -1: not stored
+        int shown;
+    };
+    const Case cases[] = {{"a fresh installation", -1, 3},
+                          {"five days", 5, 5},
+                          {"more days than boards", 20, 12},
+                          {"none", 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        menutest::Visit visit;
+        if (c.dayCount >= 0) {
+            visit.Open("Menu", {{"DayCount", c.dayCount}});
+        } else {
+            visit.Open("Menu");
+        }
+        visit.Play(R"([{"at": 0.5, "tap": "MovieButton"}])");
+        visit.world.RunUntil(0.6);
+        ASSERT_TRUE(visit.Object("/Canvas/Movie").ActiveInHierarchy());
+        int shown = 0;
+        for (int n = 1; n <= 12; ++n) {
+            const bool active =
+                visit.Object("/Canvas/Movie/Epizode" + std::to_string(n)).ActiveSelf();
+            EXPECT_EQ(active, n <= c.shown) << "board " << n;
+            shown += active ? 1 : 0;
+        }
+        EXPECT_EQ(shown, c.shown);
+    }
+}
+
+}  // namespace
