@@ -175,6 +175,14 @@ LocalRemoteConfigService::~LocalRemoteConfigService() {
     Shutdown();
 }
 
+void LocalRemoteConfigService::Settle() {
+    // The worker runs requests in order: an empty job after them returns
+    // only once they (and their callbacks) are done.
+    if (worker_ && !worker_->Stopping()) {
+        worker_->PostAndWait([] {});
+    }
+}
+
 void LocalRemoteConfigService::Shutdown() {
     worker_->Stop();
 }

@@ -61,6 +61,7 @@ class LocalRemoteConfigService : public RemoteConfigService {
     // Lets a running fetch finish, ends it and every queued one as Cancelled
     // (their results are dropped), and stops the worker. Later requests end
     // Cancelled at once, on the calling thread. Not from a completion callback.
+    void Settle() override;
     void Shutdown();
 
     // remote_config_cache.json in `dataDirectory`.

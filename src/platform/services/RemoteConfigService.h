@@ -86,6 +86,11 @@ class RemoteConfigService {
 
     // The period after which the game fetches anew (a setting; 12 hours as shipped).
     virtual std::chrono::seconds DefaultCacheExpiration() const = 0;
+    // Returns once every request made so far has completed and its callback
+    // has run. Headless runs call it each frame so that a completion always
+    // lands in the same frame, whatever the machine's speed; a phone never
+    // waits. Game thread.
+    virtual void Settle() {}
 };
 
 }  // namespace platform::services

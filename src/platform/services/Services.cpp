@@ -146,6 +146,18 @@ void Services::CreateDefaults() {
     Device();
 }
 
+void Services::Settle() {
+    Registry& r = TheRegistry();
+    RemoteConfigService* remote;
+    {
+        std::lock_guard lock(r.mutex);
+        remote = r.remoteConfig.get();
+    }
+    if (remote) {
+        remote->Settle();
+    }
+}
+
 void Services::Tick(double seconds) {
     Registry& r = TheRegistry();
     AdMediationService* advertising;

@@ -54,6 +54,9 @@ class Services {
     static void CreateDefaults();
     // Moves the services' own clocks by `seconds` of unscaled game time; once per frame.
     static void Tick(double seconds);
+    // Waits until the requests made so far to services already in use have
+    // completed (see RemoteConfigService::Settle); headless runs, once per frame.
+    static void Settle();
     // Destroys every service and forgets the settings.
     static void Reset();
 };
