@@ -66,7 +66,8 @@ class RoutineTest : public ::testing::Test {
     testutil::TestWorld world;
 };
 
-TEST_F(RoutineTest, WaitEndsOnFirstFrameAtOrAfterItsTime) {
+// Its own engines, one per case: not the fixture's.
+TEST(RoutineWaitTest, WaitEndsOnFirstFrameAtOrAfterItsTime) {
     // At 60 fps frame N has time N/60. A wait begun in frame 1 (t=1/60) for
     // one second ends at the first frame with t >= 61/60: frame 61.
     struct Case {
