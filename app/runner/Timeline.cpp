@@ -15,8 +15,91 @@ std::string Str(const nlohmann::ordered_json& line, const char* key) {
 
 }  // namespace
 
+bool Timeline::Thinned(const nlohmann::ordered_json& line, const std::string& event) {
+    double interval = 0.0;
+    if (event == "camera.pose") {
+        interval = 1.0;
+    } else if (event == "material.offset" || event == "material.color" || event == "ui.fill" ||
+               event == "ui.alpha" || event == "ui.value") {
+        interval = 0.5;
+    } else {
+        return false;
+    }
+    std::string key = event + " " + Str(line, "path");
+    double t = line.value("t", 0.0);
+    auto it = lastTold_.find(key);
+    if (it != lastTold_.end() && t - it->second < interval - 1e-9) {
+        return true;
+    }
+    lastTold_[key] = t;
+    return false;
+}
+
 std::string Timeline::Describe(const nlohmann::ordered_json& line) {
     std::string event = Str(line, "event");
+    if (Thinned(line, event)) {
+        return {};
+    }
+    if (event == "camera.pose") {
+        const auto& p = line["position"];
+        const auto& r = line["rotation"];
+        char text[160];
+        std::snprintf(text, sizeof text, "the view is at (%.2f, %.2f, %.2f), pitch %.1f, yaw %.1f",
+                      p[0].get<double>(), p[1].get<double>(), p[2].get<double>(),
+                      r[0].get<double>(), r[1].get<double>());
+        return text;
+    }
+    if (event == "animator.trigger") {
+        return Str(line, "path") + " plays \"" + Str(line, "trigger") + "\"";
+    }
+    if (event == "pointer.enter") {
+        return "the " + Str(line, "pointer") + " pointer rests on " + Str(line, "path");
+    }
+    if (event == "pointer.exit") {
+        return "the " + Str(line, "pointer") + " pointer leaves " + Str(line, "path");
+    }
+    if (event == "pointer.click") {
+        return Str(line, "path") + " is chosen";
+    }
+    if (event == "camera.cull") {
+        std::string layers;
+        const auto& d = line["distances"];
+        for (size_t i = 0; i < d.size(); ++i) {
+            if (d[i].get<double>() > 0) {
+                char part[48];
+                std::snprintf(part, sizeof part, "%s%zu at %.0f m", layers.empty() ? "" : ", ", i,
+                              d[i].get<double>());
+                layers += part;
+            }
+        }
+        return Str(line, "path") + " culls layers " + (layers.empty() ? "none" : layers);
+    }
+    if (event == "screen.sleep") {
+        return Str(line, "timeout") == "never"
+                   ? "the screen stays awake"
+                   : "the screen may sleep (" + Str(line, "timeout") + ")";
+    }
+    if (event == "screen.fps") {
+        return "the frame rate target is " + Str(line, "value") + " fps";
+    }
+    if (event == "analytics.event") {
+        std::string param = Str(line, "param");
+        return "analytics: \"" + Str(line, "name") + "\"" +
+               (param.empty() || param == "null" ? "" : " " + param + "=" + Str(line, "value"));
+    }
+    if (event == "ui.interactable") {
+        return Str(line, "path") +
+               (Str(line, "value") == "true" ? " can be chosen" : " cannot be chosen");
+    }
+    if (event == "ui.value") {
+        return Str(line, "path") + " moves to " + Str(line, "value");
+    }
+    if (event == "remote.apply") {
+        return "the remote settings are applied to " + Str(line, "groups") + " groups";
+    }
+    if (event == "audio.play") {
+        return Str(line, "path") + " plays the sound \"" + Str(line, "clip") + "\"";
+    }
     if (event == "scene.load") {
         return "loading scene \"" + Str(line, "scene") + "\" (" + Str(line, "mode") + ")";
     }

@@ -1,5 +1,6 @@
 #pragma once
 // Turns trace lines into sentences for the tour's timeline.
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -13,7 +14,12 @@ class Timeline {
     std::string Format(const nlohmann::ordered_json& line, const std::string& sentence) const;
 
   private:
+    // Events that change every frame (the view while walking, a progress
+    // strip filling) are told at most once per interval per object.
+    bool Thinned(const nlohmann::ordered_json& line, const std::string& event);
+
     std::string scene_ = "-";
+    std::map<std::string, double> lastTold_;
 };
 
 }  // namespace runner

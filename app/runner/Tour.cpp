@@ -7,8 +7,41 @@
 #include "app/runner/GameRun.h"
 #include "app/runner/Timeline.h"
 #include "app/runner/TraceWriter.h"
+#include "platform/core/AtomicFile.h"
 
 namespace runner {
+namespace {
+
+// The visit: the menu in 3D mode, the park chosen by tap and walked with the
+// stick, back to the menu; the park again in VR mode, the way back and the
+// park chosen by gaze dwell, walked by head pitch; an episode chosen by gaze
+// that ends by itself through "Black" back to the menu.
+constexpr const char* kVisit = R"([
+ {"at": 4.0, "tap": "ScrollLeft"},
+ {"at": 4.5, "tap": "ParkButton"},
+ {"at": 5.5, "tap": "3DButton"},
+ {"at": 7.0, "stick": [0, 1]},
+ {"at": 9.0, "stick": [0, 0]},
+ {"at": 10.0, "tap": "BackToMenu"},
+ {"at": 12.0, "tap": "ScrollLeft"},
+ {"at": 12.5, "tap": "ParkButton"},
+ {"at": 13.5, "tap": "VRButton"},
+ {"at": 16.0, "gaze": "BackToMenu"},
+ {"at": 19.0, "gaze": null},
+ {"at": 22.0, "gaze": "ParkButton"},
+ {"at": 24.0, "gaze": "VRButton"},
+ {"at": 27.0, "gaze": null},
+ {"at": 28.0, "head": {"pitch": 14, "yaw": 0, "roll": 0}},
+ {"at": 31.0, "head": {"pitch": 0, "yaw": 0, "roll": 0}},
+ {"at": 32.0, "gaze": "BackToMenu"},
+ {"at": 35.0, "gaze": null},
+ {"at": 36.0, "gaze": "MovieButton"},
+ {"at": 38.0, "gaze": "Epizode3"},
+ {"at": 40.0, "gaze": "VRButton"},
+ {"at": 43.0, "gaze": null}
+])";
+
+}  // namespace
 
 int RunTour(const std::string& dataDir, std::ostream& out) {
     std::filesystem::path dir = dataDir;
@@ -24,8 +57,13 @@ int RunTour(const std::string& dataDir, std::ostream& out) {
     }
     RunOptions options;
     options.scene = "Splash";
-    options.seconds = 6.0;
+    options.seconds = 72.0;
     options.dataDir = dir.string();
+    options.inputFile = (dir / "tour-input.json").string();
+    if (!platform::WriteFileAtomically(options.inputFile, kVisit)) {
+        out << "cannot write the tour's input to " << options.inputFile << "\n";
+        return 1;
+    }
 
     out << "Dino Park VR: a tour\n"
         << "    time    scene          what happens\n";

@@ -94,6 +94,17 @@ TEST(RunnerTest, TourPrintsAReadableTimeline) {
     EXPECT_NE(r.out.find("scene \"Splash\" is now active"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("the VR runtime drops its device"), std::string::npos);
     EXPECT_NE(r.out.find("scene \"Menu\" is now active"), std::string::npos);
+    // The visit: the park by tap and by gaze, walking, an episode ending through "Black".
+    for (const char* step :
+         {"the player: tap ParkButton", "scene \"IslandPark\" is now active",
+          "the player: stick 0 1", "the player: gaze ParkButton",
+          "the VR runtime loads the device \"cardboard\"", "the player: head pitch 14",
+          "scene \"Epizode3\" is now active", "scene \"Black\" is now active"}) {
+        EXPECT_NE(r.out.find(step), std::string::npos) << step;
+    }
+    EXPECT_LT(r.out.find("scene \"Black\" is now active"),
+              r.out.rfind("scene \"Menu\" is now active"))
+        << "the episode ends back in the menu";
 }
 
 }  // namespace
