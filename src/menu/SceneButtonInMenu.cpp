@@ -23,7 +23,12 @@ void SceneButtonInMenu::OnEnable() {
         return;
     }
     control->OnClick = SceneEvent{};
-    control->OnClick.AddListener([this] { Choose(); });
+    // The control may outlive this script (removed on its own).
+    control->OnClick.AddListener([self = Ref<SceneButtonInMenu>(this)] {
+        if (self) {
+            self->Choose();
+        }
+    });
 }
 
 void SceneButtonInMenu::Choose() {
