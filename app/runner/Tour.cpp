@@ -28,6 +28,7 @@ constexpr const char* kVisit = R"([
  {"at": 13.5, "tap": "VRButton"},
  {"at": 16.0, "gaze": "BackToMenu"},
  {"at": 19.0, "gaze": null},
+ {"at": 20.0, "gaze": "ScrollLeft"},
  {"at": 22.0, "gaze": "ParkButton"},
  {"at": 24.0, "gaze": "VRButton"},
  {"at": 27.0, "gaze": null},
