@@ -1,5 +1,5 @@
 // The routine scheduler: see detail/RoutineScheduler.h for its guarantees.
-// Every resume goes through Execute(), which marks the record as executing so
+// Every resume goes through Execute(), which marks the record as Running so
 // that a stop asked from inside the routine is deferred until it suspends.
 #include "platform/core/detail/RoutineScheduler.h"
 
@@ -64,8 +64,6 @@ void RoutineScheduler::Release(RoutineRecord* r) {
     r->waiter = nullptr;
     r->awaiting = nullptr;
     r->state = State::Free;
-    r->executing = false;
-    r->stopRequested = false;
     ++r->token;
     if (++r->generation == 0) {
         r->generation = 1;
@@ -108,8 +106,8 @@ void RoutineScheduler::Stop(RoutineRecord* r) {
     if (r->state == State::Free) {
         return;
     }
-    if (r->executing) {
-        r->stopRequested = true;
+    if (r->state == State::Running || r->state == State::Stopping) {
+        r->state = State::Stopping;
         return;
     }
     DetachChild(r);
@@ -160,7 +158,7 @@ void RoutineScheduler::StopEverything() {
         p->awaiting = nullptr;
     }
     for (RoutineRecord* p : all_) {
-        if (p->state != State::Free && !p->executing) {
+        if (p->state != State::Free && p->state != State::Running && p->state != State::Stopping) {
             Release(p);
         }
     }
@@ -172,6 +170,9 @@ void RoutineScheduler::PushHeap(std::vector<TimeEntry>& heap, TimeEntry entry) {
 }
 
 void RoutineScheduler::WaitTime(RoutineRecord* r, double seconds, bool realtime) {
+    if (r->state == State::Stopping) {
+        return;  // it ends when Execute sees it suspended
+    }
     r->state = State::Waiting;
     ++r->token;
     double base = realtime ? unscaledTime_ : time_;
@@ -180,12 +181,18 @@ void RoutineScheduler::WaitTime(RoutineRecord* r, double seconds, bool realtime)
 }
 
 void RoutineScheduler::WaitOperation(RoutineRecord* r, AsyncOperationPtr op) {
+    if (r->state == State::Stopping) {
+        return;  // it ends when Execute sees it suspended
+    }
     r->state = State::Waiting;
     ++r->token;
     opsStaged_.push_back({std::move(op), r, r->token});
 }
 
 void RoutineScheduler::WaitRoutine(RoutineRecord* r, RoutineRecord* child) {
+    if (r->state == State::Stopping) {
+        return;  // it ends when Execute sees it suspended
+    }
     r->state = State::Waiting;
     ++r->token;
     child->waiter = r;
@@ -238,8 +245,12 @@ void RoutineScheduler::StepRoutines() {
     // staged for the next frame and never seen in this step.
     // The next-frame waits run straight from their list: waits they begin go
     // to the staged list, never to this one.
-    for (size_t i = 0; i < nextFrame_.size(); ++i) {
-        Entry e = nextFrame_[i];
+    // Nothing in this step adds to nextFrame_ (waits go to the staged list),
+    // so its bounds may be read once.
+    const Entry* entries = nextFrame_.data();
+    const size_t count = nextFrame_.size();
+    for (size_t i = 0; i < count; ++i) {
+        const Entry e = entries[i];
         if (Valid(e.record, e.token)) {
             Execute(e.record);
         }

@@ -14,6 +14,12 @@ Script::~Script() {
         if (Engine* e = Engine::TryCurrent()) {
             e->Routines().StopAll(this);
         }
+        // A routine whose code is running right now (it destroyed its own
+        // script) ends when it suspends; it must not reach back to this
+        // script then.
+        for (detail::RoutineRecord* r : routines_) {
+            r->owner = nullptr;
+        }
     }
 }
 

@@ -187,6 +187,21 @@ TEST_F(RoutineTest, StopFromInsideTheRoutineItself) {
     EXPECT_EQ(s->RoutineCount(), 0u);
 }
 
+TEST_F(RoutineTest, ARoutineThatDestroysItsOwnObjectAtOnceEndsCleanly) {
+    struct Doomed : Script {
+        Routine Go() {
+            SceneObject::DestroyImmediate(&Owner());
+            co_await NextFrame();  // the script is gone: this wait must end the routine
+            ADD_FAILURE() << "ran on after its script was destroyed";
+        }
+    };
+    auto* d = SceneObject::Create("D")->AddComponent<Doomed>();
+    world.Step();
+    d->StartRoutine(d->Go());
+    world.Step(3);
+    EXPECT_EQ(SceneObject::Find("D"), nullptr);
+}
+
 TEST_F(RoutineTest, TimeScaleStopsScaledWaitsButNotRealtimeOnes) {
     struct Both : Script {
         long scaled = -1, real = -1;

@@ -27,7 +27,9 @@ class Script;
 namespace detail {
 
 struct RoutineRecord {
-    enum class State : uint8_t { Free, Running, Waiting, Paused };
+    // Running: its code is executing (a resume is on the stack); Stopping: a
+    // stop was asked while running, so it ends as soon as it suspends.
+    enum class State : uint8_t { Free, Running, Stopping, Waiting, Paused };
     Routine::Handle handle = nullptr;
     Script* owner = nullptr;
     std::string name;  // "" when started directly
@@ -37,8 +39,6 @@ struct RoutineRecord {
     RoutineRecord* awaiting = nullptr;  // the routine this one waits for
     uint32_t awaitingGeneration = 0;
     State state = State::Free;
-    bool executing = false;
-    bool stopRequested = false;
     size_t ownerIndex = 0;
 };
 
@@ -59,9 +59,12 @@ class RoutineScheduler {
 
     void WaitTime(detail::RoutineRecord* record, double seconds, bool realtime);
     void WaitFrame(detail::RoutineRecord* record, bool endOfFrame) {
+        if (record->state == detail::RoutineRecord::State::Stopping) {
+            return;  // it ends when Execute sees it suspended
+        }
         record->state = detail::RoutineRecord::State::Waiting;
-        ++record->token;
-        (endOfFrame ? endOfFrame_ : nextFrameStaged_).push_back({record, record->token});
+        const uint32_t token = ++record->token;
+        (endOfFrame ? endOfFrame_ : nextFrameStaged_).push_back({record, token});
     }
     void WaitOperation(detail::RoutineRecord* record, AsyncOperationPtr op);
     // `record` waits for `child` to end.
@@ -101,10 +104,11 @@ class RoutineScheduler {
     void Release(detail::RoutineRecord* record);
     void Execute(detail::RoutineRecord* record) {
         record->state = detail::RoutineRecord::State::Running;
-        record->executing = true;
         record->handle.resume();
-        record->executing = false;
-        if (record->handle.done() || record->stopRequested) {
+        // Every suspension goes through a wait, which leaves it Waiting; so
+        // anything else means it reached its end (still Running) or was asked
+        // to stop while running (Stopping).
+        if (record->state != detail::RoutineRecord::State::Waiting) {
             Finish(record);
         }
     }
