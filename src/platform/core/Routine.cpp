@@ -56,8 +56,12 @@ void Routine::TimeAwaiter::await_suspend(Handle h) const {
     h.promise().scheduler->WaitTime(h.promise().record, seconds, realtime);
 }
 
-void Routine::FrameAwaiter::await_suspend(Handle h) const {
-    h.promise().scheduler->WaitFrame(h.promise().record, endOfFrame);
+void Routine::NextFrameAwaiter::await_suspend(Handle h) const {
+    h.promise().scheduler->WaitNextFrame(h.promise().record);
+}
+
+void Routine::EndOfFrameAwaiter::await_suspend(Handle h) const {
+    h.promise().scheduler->WaitFrame(h.promise().record, true);
 }
 
 void Routine::OperationAwaiter::await_suspend(Handle h) const {

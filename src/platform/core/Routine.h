@@ -88,8 +88,12 @@ class Routine {
         void await_suspend(Handle h) const;
         void await_resume() const noexcept {}
     };
-    struct FrameAwaiter {
-        bool endOfFrame;
+    struct NextFrameAwaiter {
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(Handle h) const;
+        void await_resume() const noexcept {}
+    };
+    struct EndOfFrameAwaiter {
         bool await_ready() const noexcept { return false; }
         void await_suspend(Handle h) const;
         void await_resume() const noexcept {}
@@ -120,8 +124,8 @@ class Routine {
 
         TimeAwaiter await_transform(WaitSeconds w) { return {w.seconds, false}; }
         TimeAwaiter await_transform(WaitRealtimeSeconds w) { return {w.seconds, true}; }
-        FrameAwaiter await_transform(WaitNextFrame) { return {false}; }
-        FrameAwaiter await_transform(WaitEndOfFrame) { return {true}; }
+        NextFrameAwaiter await_transform(WaitNextFrame) { return {}; }
+        EndOfFrameAwaiter await_transform(WaitEndOfFrame) { return {}; }
         template <class Op, class = std::enable_if_t<std::is_base_of_v<AsyncOperation, Op>>>
         OperationAwaiter await_transform(const std::shared_ptr<Op>& op) {
             return {std::static_pointer_cast<AsyncOperation>(op)};

@@ -58,6 +58,15 @@ class RoutineScheduler {
     void StopAll(Script* owner);
 
     void WaitTime(detail::RoutineRecord* record, double seconds, bool realtime);
+    // The hot path of a routine that runs every frame.
+    void WaitNextFrame(detail::RoutineRecord* record) {
+        if (record->state == detail::RoutineRecord::State::Stopping) {
+            return;  // it ends when Execute sees it suspended
+        }
+        record->state = detail::RoutineRecord::State::Waiting;
+        const uint32_t token = ++record->token;
+        nextFrameStaged_.push_back({record, token});
+    }
     void WaitFrame(detail::RoutineRecord* record, bool endOfFrame) {
         if (record->state == detail::RoutineRecord::State::Stopping) {
             return;  // it ends when Execute sees it suspended
