@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "BenchWorld.h"
 #include "common/TempDir.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/ClipPlayer.h"
@@ -27,18 +28,7 @@ namespace {
 constexpr double kDt = 1.0 / 60.0;
 constexpr int kCount = 1000;
 
-struct World {
-    testutil::TempDir dir;
-    std::unique_ptr<Engine> engine;
-    World() {
-        EngineOptions o;
-        o.dataDirectory = dir.Path();
-        engine = std::make_unique<Engine>(std::move(o));
-    }
-    ~World() {
-        services::Services::Reset();
-        engine.reset();
-    }
+struct World : bench::BenchWorld {
     // Moves the clock one frame on without running the other stages.
     void Tick() {
         TimeState& t = engine->MutableTime();

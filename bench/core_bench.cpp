@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "BenchWorld.h"
 #include "common/TempDir.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
@@ -27,19 +28,7 @@ struct Counter : Script {
 };
 REGISTER_SCRIPT(Counter);
 
-struct World {
-    testutil::TempDir dir;
-    std::unique_ptr<Engine> engine;
-    World() {
-        EngineOptions o;
-        o.dataDirectory = dir.Path();
-        engine = std::make_unique<Engine>(std::move(o));
-    }
-    ~World() {
-        services::Services::Reset();
-        engine.reset();
-    }
-};
+using World = bench::BenchWorld;
 
 // The engine's every-frame call to 10,000 scripts, against a hand-written
 // loop that calls the same virtual function on the same objects.

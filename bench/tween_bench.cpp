@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "AllocationCounter.h"
+#include "BenchWorld.h"
 #include "common/TempDir.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
@@ -26,15 +27,7 @@ class Dimmer : public Script {
 };
 REGISTER_SCRIPT(Dimmer, method("fadeIN", &Dimmer::fadeIN));
 
-struct World {
-    testutil::TempDir dir;
-    std::unique_ptr<Engine> engine;
-    World() {
-        EngineOptions o;
-        o.dataDirectory = dir.Path();
-        engine = std::make_unique<Engine>(std::move(o));
-    }
-};
+using World = bench::BenchWorld;
 
 // `n` objects, each with one looping tween; the kinds take turns.
 void MakeTweens(int n) {
