@@ -30,16 +30,17 @@ struct RoutineRecord {
     // Running: its code is executing (a resume is on the stack); Stopping: a
     // stop was asked while running, so it ends as soon as it suspends.
     enum class State : uint8_t { Free, Running, Stopping, Waiting, Paused };
+    // What every resume touches comes first, in one cache line.
     Routine::Handle handle = nullptr;
-    Script* owner = nullptr;
-    std::string name;  // "" when started directly
-    uint32_t generation = 1;
     uint32_t token = 0;
+    State state = State::Free;
+    uint32_t generation = 1;
+    Script* owner = nullptr;
     RoutineRecord* waiter = nullptr;    // the routine waiting for this one to end
     RoutineRecord* awaiting = nullptr;  // the routine this one waits for
     uint32_t awaitingGeneration = 0;
-    State state = State::Free;
     size_t ownerIndex = 0;
+    std::string name;  // "" when started directly
 };
 
 }  // namespace detail
