@@ -84,8 +84,8 @@ void BM_FrameWith10000WaitingRoutines(benchmark::State& state) {
     for (auto _ : state) {
         w.engine->Step();
     }
-    state.counters["allocs/frame"] =
-        static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations());
+    state.counters["allocs/frame"] = static_cast<double>(bench::Allocations() - before) /
+                                     static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FrameWith10000WaitingRoutines);
 
@@ -110,19 +110,26 @@ void BM_RoutineResume(benchmark::State& state) {
     }
     w.engine->Step();
     w.engine->Step();
-    long before = bench::Allocations();
     for (auto _ : state) {
         w.engine->DispatchRoutines();
     }
     state.SetItemsProcessed(state.iterations() * n);
-    state.counters["allocs/resume"] = static_cast<double>(bench::Allocations() - before) /
-                                      static_cast<double>(state.iterations() * n);
+    // Counted outside the timed loop, which allocates a little of its own.
+    const int frames = 1000;
+    long before = bench::Allocations();
+    for (int i = 0; i < frames; ++i) {
+        w.engine->DispatchRoutines();
+    }
+    state.counters["allocs/resume"] =
+        static_cast<double>(bench::Allocations() - before) / static_cast<double>(frames * n);
 }
 BENCHMARK(BM_RoutineResume);
 
 struct Bare {
     struct promise_type {
-        Bare get_return_object() { return {std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        Bare get_return_object() {
+            return {std::coroutine_handle<promise_type>::from_promise(*this)};
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -175,7 +182,8 @@ void BM_LoadSceneOf1000Objects(benchmark::State& state) {
         for (int i = 0; i < 1000; ++i) {
             f << (i ? "," : "") << "{\"name\": \"O" << i << "\", \"position\": [" << i
               << ", 0, 1], \"components\": [{\"type\": \"Payload\", \"value\": " << i
-              << ", \"speed\": 1.5, \"label\": \"obj\", \"next\": \"/O" << (i + 1) % 1000 << "\"}]}";
+              << ", \"speed\": 1.5, \"label\": \"obj\", \"next\": \"/O" << (i + 1) % 1000
+              << "\"}]}";
         }
         f << "]}";
     }
@@ -203,8 +211,8 @@ void BM_MenuIdleFrame(benchmark::State& state) {
     for (auto _ : state) {
         w.engine->Step();
     }
-    state.counters["allocs/frame"] =
-        static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations());
+    state.counters["allocs/frame"] = static_cast<double>(bench::Allocations() - before) /
+                                     static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_MenuIdleFrame);
 

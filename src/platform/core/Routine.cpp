@@ -56,12 +56,8 @@ void Routine::TimeAwaiter::await_suspend(Handle h) const {
     h.promise().scheduler->WaitTime(h.promise().record, seconds, realtime);
 }
 
-void Routine::NextFrameAwaiter::await_suspend(Handle h) const {
-    h.promise().scheduler->WaitNextFrame(h.promise().record);
-}
-
 void Routine::EndOfFrameAwaiter::await_suspend(Handle h) const {
-    h.promise().scheduler->WaitFrame(h.promise().record, true);
+    h.promise().scheduler->WaitEndOfFrame(h.promise().record);
 }
 
 void Routine::OperationAwaiter::await_suspend(Handle h) const {

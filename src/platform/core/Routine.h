@@ -25,13 +25,11 @@
 #include <type_traits>
 
 #include "platform/core/AsyncOperation.h"
+#include "platform/core/detail/RoutineQueue.h"
 
 namespace platform {
 
 class RoutineScheduler;
-namespace detail {
-struct RoutineRecord;
-}
 
 struct WaitSeconds {
     double seconds;
@@ -88,6 +86,8 @@ class Routine {
         void await_suspend(Handle h) const;
         void await_resume() const noexcept {}
     };
+    // Inlined into the routine's body: the wait a routine may begin every
+    // frame costs an append to the scheduler's list and nothing else.
     struct NextFrameAwaiter {
         bool await_ready() const noexcept { return false; }
         void await_suspend(Handle h) const;
@@ -112,13 +112,23 @@ class Routine {
         void await_resume() const noexcept {}
     };
 
+    // Marks the routine as over, so that the scheduler ends it once the resume
+    // that reached its end returns.
+    struct FinalAwaiter {
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(Handle h) const noexcept;
+        void await_resume() const noexcept {}
+    };
+
     struct promise_type {
+        // All three are set when the routine is started.
         detail::RoutineRecord* record = nullptr;
-        RoutineScheduler* scheduler = nullptr;  // set when started
+        RoutineScheduler* scheduler = nullptr;
+        detail::RoutineQueue* nextFrame = nullptr;  // the scheduler's list for next frame
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception();
 
@@ -150,5 +160,14 @@ class Routine {
     explicit Routine(Handle h) : handle_(h) {}
     Handle handle_ = nullptr;
 };
+
+inline void Routine::FinalAwaiter::await_suspend(Handle h) const noexcept {
+    h.promise().record->state = detail::RoutineRecord::State::Stopping;
+}
+
+inline void Routine::NextFrameAwaiter::await_suspend(Handle h) const {
+    promise_type& p = h.promise();
+    p.nextFrame->Push(p.record);
+}
 
 }  // namespace platform

@@ -1,6 +1,10 @@
 // The routine scheduler: see detail/RoutineScheduler.h for its guarantees.
 // Every resume goes through Execute(), which marks the record as Running so
 // that a stop asked from inside the routine is deferred until it suspends.
+// Waits only list an entry with the record's current token; the token moves
+// on whenever the routine is woken by anything but that entry (stop, pause,
+// release, the end of the child it waited for), which is what makes every
+// other entry of it stale.
 #include "platform/core/detail/RoutineScheduler.h"
 
 #include <algorithm>
@@ -45,6 +49,7 @@ RoutineRecord* RoutineScheduler::Allocate() {
 }
 
 void RoutineScheduler::Release(RoutineRecord* r) {
+    DetachChild(r);
     if (r->owner) {
         auto& list = r->owner->routines_;
         // Swap-remove; the moved record learns its new index.
@@ -77,9 +82,9 @@ RoutineHandle RoutineScheduler::Start(Routine::Handle handle, Script* owner, std
     r->handle = handle;
     r->owner = owner;
     r->name = std::move(name);
-    r->state = State::Running;
     handle.promise().record = r;
     handle.promise().scheduler = this;
+    handle.promise().nextFrame = &nextFrameStaged_;
     if (owner) {
         r->ownerIndex = owner->routines_.size();
         owner->routines_.push_back(r);
@@ -110,7 +115,6 @@ void RoutineScheduler::Stop(RoutineRecord* r) {
         r->state = State::Stopping;
         return;
     }
-    DetachChild(r);
     Release(r);
 }
 
@@ -170,22 +174,12 @@ void RoutineScheduler::PushHeap(std::vector<TimeEntry>& heap, TimeEntry entry) {
 }
 
 void RoutineScheduler::WaitTime(RoutineRecord* r, double seconds, bool realtime) {
-    if (r->state == State::Stopping) {
-        return;  // it ends when Execute sees it suspended
-    }
-    r->state = State::Waiting;
-    ++r->token;
     double base = realtime ? unscaledTime_ : time_;
     (realtime ? realtimeStaged_ : timeStaged_)
         .push_back({base + seconds, ++sequence_, r, r->token});
 }
 
 void RoutineScheduler::WaitOperation(RoutineRecord* r, AsyncOperationPtr op) {
-    if (r->state == State::Stopping) {
-        return;  // it ends when Execute sees it suspended
-    }
-    r->state = State::Waiting;
-    ++r->token;
     opsStaged_.push_back({std::move(op), r, r->token});
 }
 
@@ -193,8 +187,6 @@ void RoutineScheduler::WaitRoutine(RoutineRecord* r, RoutineRecord* child) {
     if (r->state == State::Stopping) {
         return;  // it ends when Execute sees it suspended
     }
-    r->state = State::Waiting;
-    ++r->token;
     child->waiter = r;
     r->awaiting = child;
     r->awaitingGeneration = child->generation;
@@ -217,11 +209,11 @@ void RoutineScheduler::BeginFrame(double time, double unscaledTime, long /*frame
     realtimeStaged_.clear();
     // nextFrame_ is empty here (the routine step drains it), so a swap hands
     // last frame's waits over without copying.
-    if (nextFrame_.empty()) {
-        nextFrame_.swap(nextFrameStaged_);
+    if (nextFrame_.Empty()) {
+        nextFrame_.Swap(nextFrameStaged_);
     } else {
-        nextFrame_.insert(nextFrame_.end(), nextFrameStaged_.begin(), nextFrameStaged_.end());
-        nextFrameStaged_.clear();
+        nextFrame_.Append(nextFrameStaged_);
+        nextFrameStaged_.Clear();
     }
     ops_.insert(ops_.end(), std::make_move_iterator(opsStaged_.begin()),
                 std::make_move_iterator(opsStaged_.end()));
@@ -242,20 +234,14 @@ void RoutineScheduler::PopDue(std::vector<TimeEntry>& heap, double now) {
 
 void RoutineScheduler::StepRoutines() {
     // Gather first, then run: routines run here may add waits, which are
-    // staged for the next frame and never seen in this step.
-    // The next-frame waits run straight from their list: waits they begin go
-    // to the staged list, never to this one.
-    // Nothing in this step adds to nextFrame_ (waits go to the staged list),
-    // so its bounds may be read once.
-    const Entry* entries = nextFrame_.data();
-    const size_t count = nextFrame_.size();
-    for (size_t i = 0; i < count; ++i) {
-        const Entry e = entries[i];
-        if (Valid(e.record, e.token)) {
+    // staged for the next frame and never seen in this step. The next-frame
+    // waits run straight from their list, which nothing in this step adds to.
+    for (const Entry& e : nextFrame_) {
+        if (e.Live()) {
             Execute(e.record);
         }
     }
-    nextFrame_.clear();
+    nextFrame_.Clear();
     runNow_.clear();
     PopDue(timeHeap_, time_);
     PopDue(realtimeHeap_, unscaledTime_);
@@ -289,14 +275,14 @@ void RoutineScheduler::StepRoutines() {
 }
 
 void RoutineScheduler::StepEndOfFrame() {
-    endOfFrameRunning_.swap(endOfFrame_);
-    for (size_t i = 0; i < endOfFrameRunning_.size(); ++i) {
-        Entry e = endOfFrameRunning_[i];
-        if (Valid(e.record, e.token)) {
+    // Waits begun here go to the (now empty) list for the next frame's end.
+    endOfFrameRunning_.Swap(endOfFrame_);
+    for (const Entry& e : endOfFrameRunning_) {
+        if (e.Live()) {
             Execute(e.record);
         }
     }
-    endOfFrameRunning_.clear();
+    endOfFrameRunning_.Clear();
 }
 
 }  // namespace platform

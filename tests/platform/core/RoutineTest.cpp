@@ -187,6 +187,45 @@ TEST_F(RoutineTest, StopFromInsideTheRoutineItself) {
     EXPECT_EQ(s->RoutineCount(), 0u);
 }
 
+// A wait leaves an entry behind when the routine is woken some other way
+// (pause and resume, a stop and a new routine in the same record): such an
+// entry must never run a routine a second time in one frame.
+TEST_F(RoutineTest, LeftoverWaitsNeverRunARoutineTwice) {
+    struct Counter : Script {
+        int a = 0, b = 0;
+        Routine CountA() {
+            for (;;) {
+                ++a;
+                co_await NextFrame();
+            }
+        }
+        Routine CountB() {
+            for (;;) {
+                ++b;
+                co_await NextFrame();
+            }
+        }
+    };
+    auto* c = SceneObject::Create("C")->AddComponent<Counter>();
+    world.Step();
+    RoutineHandle h = c->StartRoutine(c->CountA());
+    world.Step();
+    EXPECT_EQ(c->a, 2);
+    c->PauseRoutine(h);
+    c->ResumeRoutine(h);  // runs on at once and waits anew
+    EXPECT_EQ(c->a, 3);
+    world.Step(2);
+    EXPECT_EQ(c->a, 5) << "once per frame after a pause and resume";
+
+    c->StopRoutine(h);
+    RoutineHandle other = c->StartRoutine(c->CountB());  // takes the freed record
+    EXPECT_FALSE(h.IsRunning());
+    EXPECT_TRUE(other.IsRunning());
+    world.Step(2);
+    EXPECT_EQ(c->a, 5) << "the stopped routine stays stopped";
+    EXPECT_EQ(c->b, 3) << "the new routine runs once per frame";
+}
+
 TEST_F(RoutineTest, ARoutineThatDestroysItsOwnObjectAtOnceEndsCleanly) {
     struct Doomed : Script {
         Routine Go() {

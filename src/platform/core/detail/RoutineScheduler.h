@@ -7,11 +7,12 @@
 // - a wait begun in frame F is first examined in frame F + 1, so a wait never
 //   ends in the frame that began it (Wait(0) means the next frame);
 // - waits allocate nothing in steady state: records are pooled, lists keep
-//   their capacity, and stale entries (of routines stopped, paused or resumed
+//   their capacity, and stale entries (of routines stopped, paused or run on
 //   since) are recognised by a token and skipped;
+// - a wait only appends an entry: whether the routine went on waiting, ended
+//   or was stopped is settled by Execute once the resume returns.
 // - a routine is never destroyed while its own code runs: a stop asked from
 //   inside it takes effect as soon as it suspends.
-#include <coroutine>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,31 +20,12 @@
 
 #include "platform/core/AsyncOperation.h"
 #include "platform/core/Routine.h"
+#include "platform/core/detail/RoutineQueue.h"
+#include "platform/core/detail/RoutineRecord.h"
 
 namespace platform {
 
 class Script;
-
-namespace detail {
-
-struct RoutineRecord {
-    // Running: its code is executing (a resume is on the stack); Stopping: a
-    // stop was asked while running, so it ends as soon as it suspends.
-    enum class State : uint8_t { Free, Running, Stopping, Waiting, Paused };
-    // What every resume touches comes first, in one cache line.
-    Routine::Handle handle = nullptr;
-    uint32_t token = 0;
-    State state = State::Free;
-    uint32_t generation = 1;
-    Script* owner = nullptr;
-    RoutineRecord* waiter = nullptr;    // the routine waiting for this one to end
-    RoutineRecord* awaiting = nullptr;  // the routine this one waits for
-    uint32_t awaitingGeneration = 0;
-    size_t ownerIndex = 0;
-    std::string name;  // "" when started directly
-};
-
-}  // namespace detail
 
 class RoutineScheduler {
   public:
@@ -59,23 +41,8 @@ class RoutineScheduler {
     void StopAll(Script* owner);
 
     void WaitTime(detail::RoutineRecord* record, double seconds, bool realtime);
-    // The hot path of a routine that runs every frame.
-    void WaitNextFrame(detail::RoutineRecord* record) {
-        if (record->state == detail::RoutineRecord::State::Stopping) {
-            return;  // it ends when Execute sees it suspended
-        }
-        record->state = detail::RoutineRecord::State::Waiting;
-        const uint32_t token = ++record->token;
-        nextFrameStaged_.push_back({record, token});
-    }
-    void WaitFrame(detail::RoutineRecord* record, bool endOfFrame) {
-        if (record->state == detail::RoutineRecord::State::Stopping) {
-            return;  // it ends when Execute sees it suspended
-        }
-        record->state = detail::RoutineRecord::State::Waiting;
-        const uint32_t token = ++record->token;
-        (endOfFrame ? endOfFrame_ : nextFrameStaged_).push_back({record, token});
-    }
+    // (The next-frame wait appends to NextFrameQueue() from the routine itself.)
+    void WaitEndOfFrame(detail::RoutineRecord* record) { endOfFrame_.Push(record); }
     void WaitOperation(detail::RoutineRecord* record, AsyncOperationPtr op);
     // `record` waits for `child` to end.
     void WaitRoutine(detail::RoutineRecord* record, detail::RoutineRecord* child);
@@ -93,12 +60,11 @@ class RoutineScheduler {
     size_t LiveCount() const { return live_; }
     // Ends every routine; the engine's shutdown.
     void StopEverything();
+    // Where a routine's next-frame waits go; its promise keeps this.
+    detail::RoutineQueue& NextFrameQueue() { return nextFrameStaged_; }
 
   private:
-    struct Entry {
-        detail::RoutineRecord* record;
-        uint32_t token;
-    };
+    using Entry = detail::RoutineEntry;
     struct TimeEntry {
         double due;
         uint64_t sequence;
@@ -113,20 +79,19 @@ class RoutineScheduler {
     detail::RoutineRecord* Allocate();
     void Release(detail::RoutineRecord* record);
     void Execute(detail::RoutineRecord* record) {
-        record->state = detail::RoutineRecord::State::Running;
+        using State = detail::RoutineRecord::State;
+        record->state = State::Running;
         record->handle.resume();
-        // Every suspension goes through a wait, which leaves it Waiting; so
-        // anything else means it reached its end (still Running) or was asked
-        // to stop while running (Stopping).
-        if (record->state != detail::RoutineRecord::State::Waiting) {
-            Finish(record);
+        // Still Running: it suspended in a wait, whose entry is already
+        // listed. Stopping: it was stopped meanwhile or reached its end.
+        if (record->state == State::Running) [[likely]] {
+            record->state = State::Waiting;
+            return;
         }
+        Finish(record);
     }
     void Finish(detail::RoutineRecord* record);
     void DetachChild(detail::RoutineRecord* record);
-    // Every wait takes a new token and leaves exactly one entry, and every
-    // stop, pause or release takes another: an entry is live exactly when its
-    // token is still the record's.
     static bool Valid(const detail::RoutineRecord* record, uint32_t token) {
         return record->token == token;
     }
@@ -146,8 +111,8 @@ class RoutineScheduler {
 
     std::vector<TimeEntry> timeHeap_, realtimeHeap_;
     std::vector<TimeEntry> timeStaged_, realtimeStaged_;
-    std::vector<Entry> nextFrame_, nextFrameStaged_;
-    std::vector<Entry> endOfFrame_, endOfFrameRunning_;
+    detail::RoutineQueue nextFrame_, nextFrameStaged_;
+    detail::RoutineQueue endOfFrame_, endOfFrameRunning_;
     std::vector<OpEntry> ops_, opsStaged_;
     std::vector<Entry> runNow_;
 };
