@@ -25,7 +25,7 @@
 #include <type_traits>
 
 #include "platform/core/AsyncOperation.h"
-#include "platform/core/detail/RoutineQueue.h"
+#include "platform/core/detail/RoutineRecord.h"
 
 namespace platform {
 
@@ -87,10 +87,11 @@ class Routine {
         void await_resume() const noexcept {}
     };
     // Inlined into the routine's body: the wait a routine may begin every
-    // frame costs an append to the scheduler's list and nothing else.
+    // frame only marks its record; the scheduler lists it once the resume
+    // returns.
     struct NextFrameAwaiter {
         bool await_ready() const noexcept { return false; }
-        void await_suspend(Handle h) const;
+        void await_suspend(Handle h) const noexcept;
         void await_resume() const noexcept {}
     };
     struct EndOfFrameAwaiter {
@@ -121,10 +122,9 @@ class Routine {
     };
 
     struct promise_type {
-        // All three are set when the routine is started.
+        // Both are set when the routine is started.
         detail::RoutineRecord* record = nullptr;
         RoutineScheduler* scheduler = nullptr;
-        detail::RoutineQueue* nextFrame = nullptr;  // the scheduler's list for next frame
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -165,9 +165,12 @@ inline void Routine::FinalAwaiter::await_suspend(Handle h) const noexcept {
     h.promise().record->state = detail::RoutineRecord::State::Stopping;
 }
 
-inline void Routine::NextFrameAwaiter::await_suspend(Handle h) const {
-    promise_type& p = h.promise();
-    p.nextFrame->Push(p.record);
+inline void Routine::NextFrameAwaiter::await_suspend(Handle h) const noexcept {
+    // A routine stopped while running stays Stopping and ends instead.
+    detail::RoutineRecord::State& state = h.promise().record->state;
+    if (state == detail::RoutineRecord::State::Running) {
+        state = detail::RoutineRecord::State::NextFrame;
+    }
 }
 
 }  // namespace platform

@@ -1,5 +1,5 @@
 // The routine scheduler: see detail/RoutineScheduler.h for its guarantees.
-// Every resume goes through Execute(), which marks the record as Running so
+// Every resume goes through Run(), which marks the record as Running so
 // that a stop asked from inside the routine is deferred until it suspends.
 // Waits only list an entry with the record's current token; the token moves
 // on whenever the routine is woken by anything but that entry (stop, pause,
@@ -14,6 +14,7 @@
 
 namespace platform {
 
+using detail::RoutineEntry;
 using detail::RoutineRecord;
 using State = RoutineRecord::State;
 
@@ -84,7 +85,6 @@ RoutineHandle RoutineScheduler::Start(Routine::Handle handle, Script* owner, std
     r->name = std::move(name);
     handle.promise().record = r;
     handle.promise().scheduler = this;
-    handle.promise().nextFrame = &nextFrameStaged_;
     if (owner) {
         r->ownerIndex = owner->routines_.size();
         owner->routines_.push_back(r);
@@ -207,8 +207,8 @@ void RoutineScheduler::BeginFrame(double time, double unscaledTime, long /*frame
         PushHeap(realtimeHeap_, e);
     }
     realtimeStaged_.clear();
-    // nextFrame_ is empty here (the routine step drains it), so a swap hands
-    // last frame's waits over without copying.
+    // nextFrame_ holds the routines that went on waiting from its own walk;
+    // the waits begun anywhere else last frame join them.
     if (nextFrame_.Empty()) {
         nextFrame_.Swap(nextFrameStaged_);
     } else {
@@ -235,13 +235,19 @@ void RoutineScheduler::PopDue(std::vector<TimeEntry>& heap, double now) {
 void RoutineScheduler::StepRoutines() {
     // Gather first, then run: routines run here may add waits, which are
     // staged for the next frame and never seen in this step. The next-frame
-    // waits run straight from their list, which nothing in this step adds to.
-    for (const Entry& e : nextFrame_) {
-        if (e.Live()) {
-            Execute(e.record);
+    // list is walked in place, nothing in this step adds to it, and a routine
+    // that waits for the next frame again is written back over the entries
+    // already walked.
+    RoutineEntry* kept = nextFrame_.begin();
+    for (const RoutineEntry* e = nextFrame_.begin(); e != nextFrame_.end(); ++e) {
+        if (e->Live()) {
+            RoutineRecord* r = e->record;
+            if (Run(r)) {
+                *kept++ = {r, r->token};
+            }
         }
     }
-    nextFrame_.Clear();
+    nextFrame_.Truncate(kept);
     runNow_.clear();
     PopDue(timeHeap_, time_);
     PopDue(realtimeHeap_, unscaledTime_);

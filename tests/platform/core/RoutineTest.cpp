@@ -226,6 +226,31 @@ TEST_F(RoutineTest, LeftoverWaitsNeverRunARoutineTwice) {
     EXPECT_EQ(c->b, 3) << "the new routine runs once per frame";
 }
 
+// Runs must come out the same every time: routines that waited the frame
+// before too run first, in their order, then the newly waiting ones.
+TEST_F(RoutineTest, NextFrameWaitsRunInAFixedOrder) {
+    struct Named : Script {
+        std::vector<std::string>* order = nullptr;
+        Routine Every(std::string name) {
+            for (;;) {
+                co_await NextFrame();
+                order->push_back(name);
+            }
+        }
+    };
+    std::vector<std::string> order;
+    auto* n = SceneObject::Create("N")->AddComponent<Named>();
+    n->order = &order;
+    world.Step();
+    n->StartRoutine(n->Every("a"));
+    n->StartRoutine(n->Every("b"));
+    world.Step();
+    n->StartRoutine(n->Every("c"));
+    world.Step(2);
+    std::vector<std::string> want{"a", "b", "a", "b", "c", "a", "b", "c"};
+    EXPECT_EQ(order, want);
+}
+
 TEST_F(RoutineTest, ARoutineThatDestroysItsOwnObjectAtOnceEndsCleanly) {
     struct Doomed : Script {
         Routine Go() {

@@ -1,8 +1,7 @@
 #pragma once
-// Internal: a list of routines waiting for a frame step. Appending is the
-// hot path of a routine that waits every frame, so it is a few inlined
-// instructions; growth is kept out of line and the capacity is kept when the
-// list is cleared, so that steady-state waits never allocate.
+// Internal: a list of routines waiting for a frame step. Appending is a few
+// inlined instructions, growth is kept out of line, and the capacity is kept
+// when the list is cleared, so that steady-state waits never allocate.
 #include <cstddef>
 #include <cstdint>
 
@@ -37,6 +36,11 @@ class RoutineQueue {
     void Clear() { end_ = begin_; }
     void Swap(RoutineQueue& other) noexcept;
 
+    // Drops the entries from `newEnd` on (which must lie within the list).
+    void Truncate(RoutineEntry* newEnd) { end_ = newEnd; }
+
+    RoutineEntry* begin() { return begin_; }
+    RoutineEntry* end() { return end_; }
     const RoutineEntry* begin() const { return begin_; }
     const RoutineEntry* end() const { return end_; }
     size_t Size() const { return static_cast<size_t>(end_ - begin_); }

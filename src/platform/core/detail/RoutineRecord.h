@@ -15,10 +15,11 @@ class Script;
 namespace detail {
 
 struct RoutineRecord {
-    // Running: its code is executing (a resume is on the stack); Stopping: a
-    // stop was asked while running, or it reached its end, so it ends as soon
-    // as the resume returns.
-    enum class State : uint8_t { Free, Running, Stopping, Waiting, Paused };
+    // Running: its code is executing (a resume is on the stack); NextFrame:
+    // it has just suspended for the next frame and is yet to be listed;
+    // Stopping: a stop was asked while running, or it reached its end, so it
+    // ends as soon as the resume returns.
+    enum class State : uint8_t { Free, Running, NextFrame, Stopping, Waiting, Paused };
     // What every resume touches comes first, in one cache line.
     std::coroutine_handle<> handle = nullptr;
     // Taken anew by every stop, pause, release and run-on after a child: an

@@ -9,8 +9,13 @@
 // - waits allocate nothing in steady state: records are pooled, lists keep
 //   their capacity, and stale entries (of routines stopped, paused or run on
 //   since) are recognised by a token and skipped;
-// - a wait only appends an entry: whether the routine went on waiting, ended
-//   or was stopped is settled by Execute once the resume returns.
+// - a wait only appends an entry (or, for the next frame, marks the record):
+//   whether the routine went on waiting, ended or was stopped is settled by
+//   Run once the resume returns;
+// - routines that wait frame after frame keep their place in the next-frame
+//   list, so the common case writes no list but the one being walked; the
+//   order is fixed: those that waited the frame before too, in their order,
+//   then those that began waiting elsewhere, in the order they began;
 // - a routine is never destroyed while its own code runs: a stop asked from
 //   inside it takes effect as soon as it suspends.
 #include <cstdint>
@@ -41,7 +46,6 @@ class RoutineScheduler {
     void StopAll(Script* owner);
 
     void WaitTime(detail::RoutineRecord* record, double seconds, bool realtime);
-    // (The next-frame wait appends to NextFrameQueue() from the routine itself.)
     void WaitEndOfFrame(detail::RoutineRecord* record) { endOfFrame_.Push(record); }
     void WaitOperation(detail::RoutineRecord* record, AsyncOperationPtr op);
     // `record` waits for `child` to end.
@@ -60,8 +64,6 @@ class RoutineScheduler {
     size_t LiveCount() const { return live_; }
     // Ends every routine; the engine's shutdown.
     void StopEverything();
-    // Where a routine's next-frame waits go; its promise keeps this.
-    detail::RoutineQueue& NextFrameQueue() { return nextFrameStaged_; }
 
   private:
     using Entry = detail::RoutineEntry;
@@ -78,17 +80,30 @@ class RoutineScheduler {
     };
     detail::RoutineRecord* Allocate();
     void Release(detail::RoutineRecord* record);
-    void Execute(detail::RoutineRecord* record) {
+    // Resumes `record` and settles what it did: true when it now waits for
+    // the next frame, which the caller must list.
+    bool Run(detail::RoutineRecord* record) {
         using State = detail::RoutineRecord::State;
         record->state = State::Running;
         record->handle.resume();
-        // Still Running: it suspended in a wait, whose entry is already
-        // listed. Stopping: it was stopped meanwhile or reached its end.
-        if (record->state == State::Running) [[likely]] {
+        const State now = record->state;
+        if (now == State::NextFrame) [[likely]] {
             record->state = State::Waiting;
-            return;
+            return true;
+        }
+        // Still Running: it suspended in another wait, whose entry is already
+        // listed. Stopping: it was stopped meanwhile or reached its end.
+        if (now == State::Running) {
+            record->state = State::Waiting;
+            return false;
         }
         Finish(record);
+        return false;
+    }
+    void Execute(detail::RoutineRecord* record) {
+        if (Run(record)) {
+            nextFrameStaged_.Push(record);
+        }
     }
     void Finish(detail::RoutineRecord* record);
     void DetachChild(detail::RoutineRecord* record);
