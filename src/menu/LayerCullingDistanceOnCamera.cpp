@@ -4,7 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
-#include "settings/SceneSearch.h"
+#include "platform/core/SceneObject.h"
 #include "vr/VR_Park.h"
 
 using namespace platform;
@@ -33,7 +33,7 @@ void LayerCullingDistanceOnCamera::ApplyDistances() {
         }
         distances[static_cast<size_t>(entry->layer)] = entry->drawDistance;
     }
-    if (auto* camera = zentik::FindFirstInLoadedScenes<Camera>()) {
+    if (auto* camera = platform::SceneObject::FindFirstOfType<Camera>()) {
         camera->SetLayerCullDistances(distances);
     }
 }

@@ -3,7 +3,7 @@
 #include "menu/ParkButtonController.h"
 #include "menu/detail/RideOrder.h"
 #include "platform/core/Registry.h"
-#include "settings/SceneSearch.h"
+#include "platform/core/SceneObject.h"
 
 REGISTER_SCRIPT(SceneButtonInPark, field("sceneName", &SceneButtonInPark::sceneName),
                 field("image", &SceneButtonInPark::image),
@@ -15,7 +15,7 @@ void SceneButtonInPark::SetSceneButtonParams(const zentik::CoastersOrder::Param*
 }
 
 void SceneButtonInPark::OnClick() {
-    if (auto* controller = zentik::FindFirstInLoadedScenes<ParkButtonController>()) {
+    if (auto* controller = platform::SceneObject::FindFirstOfType<ParkButtonController>()) {
         controller->OnPress(*this);
     }
 }

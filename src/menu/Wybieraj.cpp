@@ -5,9 +5,9 @@
 #include "platform/core/PreferenceStore.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/SceneObject.h"
 #include "platform/movers/CharacterController.h"
 #include "platform/render/Screen.h"
-#include "settings/SceneSearch.h"
 #include "vr/EpisodeDurations.h"
 
 using namespace platform;
@@ -35,7 +35,7 @@ void SetActive(const Ref<SceneObject>& object, bool active) {
 void Wybieraj::OnStart() {
     Screen::SetTargetFrameRate(60);
     VRMode = PreferenceStore::Current().GetInt("VRMode", 0) == 1;
-    if (auto* controller = zentik::FindFirstInLoadedScenes<CharacterController>()) {
+    if (auto* controller = platform::SceneObject::FindFirstOfType<CharacterController>()) {
         FPSCharCon = &controller->Owner();
     }
     const std::string scene = SceneManager::ActiveName();

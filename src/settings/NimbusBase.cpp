@@ -3,9 +3,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
+#include "platform/core/SceneObject.h"
 #include "platform/services/Services.h"
 #include "settings/MainThreadQueue.h"
-#include "settings/SceneSearch.h"
 
 using namespace platform;
 using platform::services::DependencyStatus;
@@ -30,8 +30,8 @@ void NimbusBase::ShowError() {}
 
 void NimbusBase::AssignReferences() {
     if (!analytics || !remoteConfig) {
-        analytics = FindFirstInLoadedScenes<Analytics>();
-        remoteConfig = FindFirstInLoadedScenes<RemoteConfig>();
+        analytics = SceneObject::FindFirstOfType<Analytics>();
+        remoteConfig = SceneObject::FindFirstOfType<RemoteConfig>();
     }
 }
 

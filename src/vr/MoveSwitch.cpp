@@ -8,7 +8,7 @@
 #include "platform/core/Registry.h"
 #include "platform/core/Time.h"
 #include "platform/render/Renderer.h"
-#include "vr/detail/SceneQuery.h"
+#include "vr/detail/Reached.h"
 
 using namespace platform;
 

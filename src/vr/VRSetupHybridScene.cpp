@@ -8,12 +8,11 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/SceneObject.h"
 #include "settings/AdvertisingSettings.h"
 #include "vr/EpisodeDurations.h"
-#include "vr/detail/SceneQuery.h"
 
 using namespace platform;
-using vr::detail::FindFirst;
 
 REGISTER_SCRIPT(VRSetupHybridScene, field("mobileJoystic", &VRSetupHybridScene::mobileJoystic),
                 field("firstPersonController", &VRSetupHybridScene::firstPersonController),
@@ -43,12 +42,12 @@ void SetCaveTrigger(const char* trigger) {
 
 void VRSetupHybridScene::OnCreate() {
     VRMode = CUtils::IsVR();
-    vrHeadset = FindFirst<VRHeadset>(true);
-    vrEmulator = FindFirst<DesktopEmulator>(true);
-    vrControllerInput = FindFirst<ControllerInput>(true);
-    vrInputManager = FindFirst<SampleInputManager>(true);
-    vrSceneManager = FindFirst<SampleSceneManager>(true);
-    vrCanvas = FindFirst<Quillon::VR::VR_Canvas>(true);
+    vrHeadset = SceneObject::FindFirstOfType<VRHeadset>(true);
+    vrEmulator = SceneObject::FindFirstOfType<DesktopEmulator>(true);
+    vrControllerInput = SceneObject::FindFirstOfType<ControllerInput>(true);
+    vrInputManager = SceneObject::FindFirstOfType<SampleInputManager>(true);
+    vrSceneManager = SceneObject::FindFirstOfType<SampleSceneManager>(true);
+    vrCanvas = SceneObject::FindFirstOfType<Quillon::VR::VR_Canvas>(true);
 }
 
 void VRSetupHybridScene::OnEnable() {

@@ -12,7 +12,7 @@
 #include "platform/core/Registry.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
-#include "vr/detail/SceneQuery.h"
+#include "vr/detail/Reached.h"
 
 using namespace platform;
 using vr::detail::Reached;

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "platform/core/Registry.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "vr/VR_WalkCanvas.h"
-#include "vr/detail/SceneQuery.h"
 
 using namespace platform;
 
@@ -30,7 +30,7 @@ Routine VR_Move::Init() {
     if (SceneObject* head = SceneObject::FindWithTag("MainCamera")) {
         camera_ = head->GetComponent<Camera>();
     }
-    if (auto* canvas = vr::detail::FindFirst<VR_WalkCanvas>(true)) {
+    if (auto* canvas = SceneObject::FindFirstOfType<VR_WalkCanvas>(true)) {
         walkCanvas_ = &canvas->Owner();
     }
     _midAngle = _minAngle + (_maxAngle - _minAngle) * 0.5f;

@@ -9,6 +9,7 @@
 #include "frame/CUtils.h"
 #include "frame/SceneLoader.h"
 #include "platform/core/Registry.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/vr_runtime/ControllerInput.h"
@@ -19,10 +20,8 @@
 #include "platform/vr_runtime/SampleSceneManager.h"
 #include "platform/vr_runtime/VRHeadset.h"
 #include "platform/vr_runtime/VRSettings.h"
-#include "vr/detail/SceneQuery.h"
 
 using namespace platform;
-using vr::detail::FindFirst;
 
 Notification<> VR_Park::OnFinishedCameraSetup;
 
@@ -41,7 +40,7 @@ void SetObjectActive(const Ref<SceneObject>& object, bool active) {
 
 template <class T>
 void EnableFirst(bool status) {
-    if (T* component = FindFirst<T>(true)) {
+    if (T* component = SceneObject::FindFirstOfType<T>(true)) {
         component->SetEnabled(status);
     }
 }
@@ -105,13 +104,13 @@ void VR_Park::HideStick() {
 
 void VR_Park::CallAllScripts(bool status) {
     EnableFirst<GazePhysicsRaycaster>(status);
-    if (auto* reticle = FindFirst<GazeReticle>(true)) {
+    if (auto* reticle = SceneObject::FindFirstOfType<GazeReticle>(true)) {
         reticle->Owner().SetActive(status);
     }
     EnableFirst<VRHeadset>(status);
     EnableFirst<DesktopEmulator>(status);
     EnableFirst<ControllerInput>(status);
-    if (auto* input = FindFirst<SampleInputManager>(true)) {
+    if (auto* input = SceneObject::FindFirstOfType<SampleInputManager>(true)) {
         input->SetEnabled(status);
         input->Owner().SetActive(status);
     }

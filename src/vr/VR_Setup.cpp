@@ -2,16 +2,15 @@
 
 #include "platform/core/PreferenceStore.h"
 #include "platform/core/Registry.h"
+#include "platform/core/SceneObject.h"
 #include "platform/vr_runtime/GazePhysicsRaycaster.h"
 #include "platform/vr_runtime/GazeReticle.h"
 #include "platform/vr_runtime/VRSettings.h"
 #include "vr/VR_Move.h"
 #include "vr/VR_WalkCanvas.h"
-#include "vr/detail/SceneQuery.h"
 #include "vr/detail/StereoCameras.h"
 
 using namespace platform;
-using vr::detail::FindFirst;
 
 namespace Quillon::VR {
 
@@ -27,16 +26,16 @@ Routine VR_Setup::Setup() {
     _isVR = PreferenceStore::Current().GetInt("VRMode", 0) == 1;
     co_await EndOfFrame();
     StartRoutine(_isVR ? SetupVR() : Setup3D());
-    if (auto* raycaster = FindFirst<GazePhysicsRaycaster>(true)) {
+    if (auto* raycaster = SceneObject::FindFirstOfType<GazePhysicsRaycaster>(true)) {
         raycaster->SetEnabled(_isVR);
     }
-    if (auto* reticle = FindFirst<GazeReticle>(true)) {
+    if (auto* reticle = SceneObject::FindFirstOfType<GazeReticle>(true)) {
         reticle->Owner().SetActive(_isVR);
     }
-    if (auto* move = FindFirst<VR_Move>(true)) {
+    if (auto* move = SceneObject::FindFirstOfType<VR_Move>(true)) {
         move->SetEnabled(_isVR);
     }
-    if (auto* canvas = FindFirst<VR_WalkCanvas>(true)) {
+    if (auto* canvas = SceneObject::FindFirstOfType<VR_WalkCanvas>(true)) {
         canvas->Owner().SetActive(_isVR);
     }
 }

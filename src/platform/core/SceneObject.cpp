@@ -447,6 +447,20 @@ std::vector<SceneObject*> SceneObject::FindAllWithTag(std::string_view tag) {
     return out;
 }
 
+Component* SceneObject::FindFirstComponent(bool includeInactive, bool (*match)(const Component&)) {
+    Component* hit = nullptr;
+    FindInLoaded(includeInactive, [&](const SceneObject& o) {
+        for (auto& c : o.components_) {
+            if (!c->destroyed_ && match(*c)) {
+                hit = c.get();
+                return true;
+            }
+        }
+        return false;
+    });
+    return hit;
+}
+
 SceneObject* SceneObject::FindByPath(std::string_view path) {
     Engine* engine = Engine::TryCurrent();
     if (!engine) {

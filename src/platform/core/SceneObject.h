@@ -185,6 +185,18 @@ class SceneObject final : public Object {
     // An object by path "/Root/Child" or, without a leading '/', by bare name
     // (first match depth first, inactive objects included).
     static SceneObject* FindByPath(std::string_view pathOrName);
+    // The first component of type T (or derived) in the loaded scenes: the
+    // active scene, then the long-lived objects, each depth first (an
+    // object's components before its children). Inactive objects only when
+    // `includeInactive`. Null when there is none or no engine runs.
+    template <class T>
+    static T* FindFirstOfType(bool includeInactive = false) {
+        static_assert(std::is_base_of_v<Component, T>, "FindFirstOfType needs a Component type");
+        Component* found = FindFirstComponent(includeInactive, [](const Component& c) {
+            return dynamic_cast<const T*>(&c) != nullptr;
+        });
+        return dynamic_cast<T*>(found);
+    }
 
     // A copy of `original`'s tree with its components and field values, placed
     // at `position`/`rotation` (world) under `parent` or as a root of the active
@@ -219,6 +231,7 @@ class SceneObject final : public Object {
             child->CollectInChildren<T>(out, includeInactive);
         }
     }
+    static Component* FindFirstComponent(bool includeInactive, bool (*match)(const Component&));
     void RemoveComponent(Component* c);
     std::unique_ptr<SceneObject> DetachFromParent();
 

@@ -152,6 +152,30 @@ TEST_F(LifecycleTest, DeactivatingAParentDisablesChildrenAndFindSkipsThem) {
     EXPECT_EQ(world.trace.Named("object.active")[0].fields["active"], false);
 }
 
+TEST_F(LifecycleTest, FindFirstOfTypeLooksThroughTheActiveSceneThenTheKeptObjects) {
+    auto* kept = SceneObject::Create("Kept");
+    kept->AddComponent<Recorder>()->label = "kept";
+    kept->KeepAcrossLoads();
+    auto* hidden = SceneObject::Create("Hidden");
+    hidden->AddComponent<Recorder>()->label = "hidden";
+    hidden->SetActive(false);
+    auto* root = SceneObject::Create("Root");
+    auto* deep = SceneObject::Create("Deep", SceneObject::Create("Mid", root));
+    deep->AddComponent<Recorder>()->label = "deep";
+    world.Step();
+
+    auto* found = SceneObject::FindFirstOfType<Recorder>();
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->label, "deep") << "the active scene comes before the kept objects";
+    EXPECT_EQ(SceneObject::FindFirstOfType<Recorder>(true)->label, "hidden")
+        << "inactive objects count when asked for";
+    EXPECT_EQ(SceneObject::FindFirstOfType<Script>(), found) << "a base type finds derived ones";
+    EXPECT_EQ(SceneObject::FindFirstOfType<Linker>(), nullptr);
+
+    SceneObject::DestroyImmediate(root);
+    EXPECT_EQ(SceneObject::FindFirstOfType<Recorder>()->label, "kept");
+}
+
 TEST_F(LifecycleTest, ScriptsMayDisableEachOtherDuringUpdate) {
     struct Disabler : Script {
         Ref<Script> other;
