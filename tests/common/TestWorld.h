@@ -22,8 +22,13 @@ class TestWorld {
         options.dataDirectory = data.Path();
         engine = std::make_unique<platform::Engine>(std::move(options));
     }
+    // As the game quits: the scenes go first (their scripts may still talk to
+    // services while disabled and destroyed), then the services stop their
+    // workers, which may still hand results to the engine, then the engine.
     ~TestWorld() {
-        // Services first: their workers may still hand results to the engine.
+        if (engine) {
+            engine->Shutdown();
+        }
         platform::services::Services::Reset();
         engine.reset();
     }
