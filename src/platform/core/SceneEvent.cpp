@@ -6,20 +6,38 @@
 
 namespace platform {
 
+std::vector<SceneEvent::Action>& SceneEvent::Edit() {
+    if (!actions_) {
+        actions_ = std::make_shared<std::vector<Action>>();
+    } else if (actions_.use_count() > 1) {
+        actions_ = std::make_shared<std::vector<Action>>(*actions_);
+    }
+    return *actions_;
+}
+
+const std::vector<SceneEvent::Action>& SceneEvent::Actions() const {
+    static const std::vector<Action> kNone;
+    return actions_ ? *actions_ : kNone;
+}
+
 int SceneEvent::AddListener(std::function<void()> listener) {
     Action a;
     a.call = std::move(listener);
     a.token = ++lastToken_;
-    actions_.push_back(std::move(a));
+    Edit().push_back(std::move(a));
     return lastToken_;
 }
 
 void SceneEvent::RemoveListener(int token) {
-    std::erase_if(actions_, [token](const Action& a) { return a.call && a.token == token; });
+    if (actions_) {
+        std::erase_if(Edit(), [token](const Action& a) { return a.call && a.token == token; });
+    }
 }
 
 void SceneEvent::RemoveAllListeners() {
-    std::erase_if(actions_, [](const Action& a) { return static_cast<bool>(a.call); });
+    if (actions_) {
+        std::erase_if(Edit(), [](const Action& a) { return static_cast<bool>(a.call); });
+    }
 }
 
 void SceneEvent::BindMethod(Component* target, std::string method, MethodArg arg) {
@@ -27,7 +45,7 @@ void SceneEvent::BindMethod(Component* target, std::string method, MethodArg arg
     a.component = target;
     a.method = std::move(method);
     a.arg = std::move(arg);
-    actions_.push_back(std::move(a));
+    Edit().push_back(std::move(a));
 }
 
 void SceneEvent::BindSetActive(SceneObject* target, bool active) {
@@ -35,14 +53,18 @@ void SceneEvent::BindSetActive(SceneObject* target, bool active) {
     a.object = target;
     a.method = "SetActive";
     a.arg = MethodArg(active);
-    actions_.push_back(std::move(a));
+    Edit().push_back(std::move(a));
 }
 
 void SceneEvent::Invoke() const {
-    // A snapshot: actions may rebind this event (a button replacing its
-    // listeners on click) or destroy their targets.
-    std::vector<Action> snapshot = actions_;
-    for (auto& a : snapshot) {
+    // Holding the list: actions may rebind this event (a button replacing its
+    // listeners on click, which then edits a copy) or destroy their targets,
+    // even the event itself.
+    const std::shared_ptr<const std::vector<Action>> running = actions_;
+    if (!running) {
+        return;
+    }
+    for (const Action& a : *running) {
         if (a.call) {
             a.call();
         } else if (SceneObject* o = a.object.Get()) {

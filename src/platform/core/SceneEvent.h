@@ -4,6 +4,7 @@
 // registered method by name on a component (with an optional argument), or
 // "SetActive" on an object. Targets destroyed since binding are skipped.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,12 +40,18 @@ class SceneEvent {
     // Runs every action in bound order. Actions bound while it runs wait for
     // the next Invoke.
     void Invoke() const;
-    size_t Count() const { return actions_.size(); }
-    const std::vector<Action>& Actions() const { return actions_; }
-    std::vector<Action>& MutableActions() { return actions_; }
+    size_t Count() const { return actions_ ? actions_->size() : 0; }
+    const std::vector<Action>& Actions() const;
+    // For editing the bound actions in place (the scene loader, cloning).
+    std::vector<Action>& MutableActions() { return Edit(); }
 
   private:
-    std::vector<Action> actions_;
+    // The list is shared with any Invoke that is running (and with copies of
+    // this event) and copied only when edited while shared, so invoking
+    // allocates nothing and a listener may still rebind the event it runs in.
+    std::vector<Action>& Edit();
+
+    std::shared_ptr<std::vector<Action>> actions_;
     int lastToken_ = 0;
 };
 
