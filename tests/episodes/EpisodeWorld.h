@@ -1,18 +1,17 @@
 #pragma once
-// A test world for the episode scripts: loads a scene given as JSON under any
-// scene name (so a small scene can play "Epizode3"), or a shipped scene file,
-// and answers when things happened, in seconds since the scene's first frame.
+// A test world for the episode scripts: the VR scene world (scenes given as
+// JSON under any name, so a small scene can play "Epizode3"), shipped scene
+// files, and answers when things happened, in seconds since the scene's first frame.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "common/TestWorld.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Trace.h"
+#include "vr/VRSceneWorld.h"
 
 namespace episodestest {
 
@@ -20,15 +19,11 @@ using nlohmann::json;
 
 constexpr double kFrame = 1.0 / 60.0;
 
-class EpisodeWorld : public testutil::TestWorld {
+class EpisodeWorld : public vrtest::VRSceneWorld {
   public:
     // Loads `objects` as scene `name` and runs its first frame.
     void Load(const std::string& name, const json& objects) {
-        const auto file = data / (name + ".scene.json");
-        std::ofstream(file) << json{{"name", name}, {"objects", objects}}.dump();
-        engine->LoadFromFile(file, name);
-        Step();
-        ASSERT_EQ(platform::SceneManager::ActiveName(), name) << LogText();
+        VRSceneWorld::Load(name, objects);
         start = Now();
     }
     // Loads the shipped scene file `name` and runs its first frame.
