@@ -21,7 +21,15 @@ class RideWorld : public testutil::TestWorld {
         std::ofstream(file) << json{{"name", name}, {"objects", objects}}.dump();
         ASSERT_TRUE(engine->LoadFromFile(file, name));
         Step();
-        ASSERT_EQ(platform::SceneManager::ActiveName(), name);
+        ASSERT_EQ(platform::SceneManager::ActiveName(), name) << LogText();
+    }
+    // Every log line, one a line; for failure messages.
+    std::string LogText() const {
+        std::string out;
+        for (const auto& line : log.Lines()) {
+            out += line.text + "\n";
+        }
+        return out;
     }
     // The object at `path`; fails the test when there is none.
     static platform::SceneObject& Object(const std::string& path) {

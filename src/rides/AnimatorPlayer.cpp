@@ -1,0 +1,5 @@
+#include "rides/AnimatorPlayer.h"
+
+#include "platform/core/Registry.h"
+
+REGISTER_SCRIPT(AnimatorPlayer);

@@ -1,0 +1,14 @@
+#pragma once
+// The condor ride: the first marker sends "Fly" and launches the pterosaur,
+// the second "Roar", the third "Attack".
+#include "platform/core/Ref.h"
+#include "rides/RideEvents.h"
+#include "rides/WalkForward.h"
+
+class CondorEvents : public RideEvents {
+  public:
+    // The flying pterosaur's path follower; the first event sets its speed.
+    platform::Ref<WalkForward> pterodaktyl;
+
+    void OnTriggerEnter(platform::Collider& other) override;
+};
