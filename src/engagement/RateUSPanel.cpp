@@ -1,0 +1,31 @@
+#include "engagement/RateUSPanel.h"
+
+#include "engagement/RateUS.h"
+#include "platform/core/Registry.h"
+
+REGISTER_SCRIPT(RateUSPanel, field("canvasGroup", &RateUSPanel::canvasGroup),
+                method("Show", &RateUSPanel::Show), method("Hide", &RateUSPanel::Hide),
+                method("OnRateClick", &RateUSPanel::OnRateClick),
+                method("OnCloseClick", &RateUSPanel::OnCloseClick));
+
+void RateUSPanel::Show() {
+    if (canvasGroup) {
+        canvasGroup->SetAlpha(1.0f);
+        canvasGroup->SetBlocksRaycasts(true);
+    }
+}
+
+void RateUSPanel::Hide() {
+    if (canvasGroup) {
+        canvasGroup->SetAlpha(0.0f);
+        canvasGroup->SetBlocksRaycasts(false);
+    }
+}
+
+void RateUSPanel::OnRateClick() {
+    RateUS::OnRatePressed();
+}
+
+void RateUSPanel::OnCloseClick() {
+    Hide();
+}
