@@ -142,10 +142,12 @@ void CoasterControllerSWLXR::SetUp() {
     for (int l = 1; l <= count - 1; ++l) {
         const float delay = startDelay[static_cast<size_t>(count - 1)] * static_cast<float>(l);
         for (auto& templ : trainPrefab) {
-            SceneObject* clone = SceneObject::Clone(*templ, templ->Position(), templ->Rotation());
+            // Made straight under the controller at the template's world
+            // placement, so the clone's clip starts under its final path.
+            SceneObject* clone =
+                SceneObject::Clone(*templ, templ->Position(), templ->Rotation(), &Owner());
             clone->SetActive(true);
             clone->GetComponent<AnimationDelay>()->delay = delay;
-            clone->SetParent(&Owner(), true);
             auto* player = clone->GetComponent<ClipPlayer>();
             cartAnimations.emplace_back(player);
             trainIndices.push_back(l);
