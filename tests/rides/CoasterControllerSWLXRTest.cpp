@@ -240,3 +240,14 @@ TEST(CoasterControllerSWLXRTest, MoreTrainsThanTheTableSpacesAreCutToTheTableWit
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CoasterControllerSWLXRTest, AnEmptyFirstTrainEntryIsSkippedWithAMessage) {
+    RideWorld world;
+    world.Load(Coaster({{"firstTrain", {"/Train/Lead", nullptr}}}));
+    EXPECT_TRUE(world.log.Contains("a first-train entry is empty or has no clip player"));
+    EXPECT_EQ(Controller().trainIndices, (std::vector<int>{0, 1, 1}));
+}
+
+}  // namespace
