@@ -2,15 +2,12 @@
 
 #include <string>
 
-#include "episodes/detail/PlayClipOn.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneManager.h"
 #include "platform/tween/Tween.h"
 
 using namespace platform;
-using episodes::detail::PlayClipOn;
-using episodes::detail::PlayHeldClip;
 
 REGISTER_SCRIPT(
     EpisodeOne, field("GatePos", &EpisodeOne::GatePos), field("TRexPos", &EpisodeOne::TRexPos),
@@ -45,7 +42,7 @@ void EpisodeOne::OnStart() {
 }
 
 void EpisodeOne::PlayOnTRex(const AudioClip* clip) {
-    PlayClipOn(TRexPos, "TRexPos", clip, kWho);
+    places_.PlayClipOn(TRexPos, "TRexPos", clip);
 }
 
 void EpisodeOne::SetArea(const Ref<SceneObject>& area, const char* field, bool on) {
@@ -58,7 +55,7 @@ void EpisodeOne::SetArea(const Ref<SceneObject>& area, const char* field, bool o
 
 Routine EpisodeOne::GateOpen() {
     co_await Wait(5.75);
-    PlayHeldClip(GatePos, "GatePos", kWho);
+    places_.PlayHeldClip(GatePos, "GatePos");
 }
 
 Routine EpisodeOne::WlaczDwa() {
@@ -88,7 +85,7 @@ Routine EpisodeOne::WylaczDwa() {
 
 Routine EpisodeOne::MonsterSound() {
     co_await Wait(401.0);
-    PlayClipOn(MonsterSoundPos, "MonsterSoundPos", Monster, kWho);
+    places_.PlayClipOn(MonsterSoundPos, "MonsterSoundPos", Monster);
 }
 
 Routine EpisodeOne::TrexRaors() {

@@ -4,6 +4,7 @@
 // switched on and off, the curtain falling at 443 s) and, at 445 s, the load
 // of "RevardedVideo". No action waits for another; leaving the scene early
 // cancels everything still waiting.
+#include "episodes/detail/MissingPlaces.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
@@ -49,4 +50,6 @@ class EpisodeOne : public platform::Script {
   private:
     void PlayOnTRex(const platform::AudioClip* clip);
     void SetArea(const platform::Ref<platform::SceneObject>& area, const char* field, bool on);
+
+    episodes::detail::MissingPlaces places_{"EpisodeOne"};
 };

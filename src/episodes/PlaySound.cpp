@@ -2,13 +2,10 @@
 
 #include <array>
 
-#include "episodes/detail/PlayClipOn.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 
 using namespace platform;
-using episodes::detail::PlayClipOn;
-using episodes::detail::PlayHeldClip;
 
 Ref<PlaySound> PlaySound::instance;
 
@@ -60,8 +57,6 @@ REGISTER_SCRIPT(
     routine("TricesMlodev4", &PlaySound::TricesMlodev4));
 
 namespace {
-
-constexpr const char* kWho = "PlaySound";
 
 using Clip = const AudioClip* PlaySound::*;
 using Place = Ref<SceneObject> PlaySound::*;
@@ -164,26 +159,22 @@ void PlaySound::StartCorutynTrex() {
     }
 }
 
-void PlaySound::PlayAt(const Ref<SceneObject>& place, const char* field, const AudioClip* clip) {
-    PlayClipOn(place, field, clip, kWho);
-}
-
 void PlaySound::PachyStuk() {
-    PlayAt(StukSoundPosition1, "StukSoundPosition1", Pachy);
-    PlayAt(StukSoundPosition, "StukSoundPosition", Pachy);
+    places_.PlayClipOn(StukSoundPosition1, "StukSoundPosition1", Pachy);
+    places_.PlayClipOn(StukSoundPosition, "StukSoundPosition", Pachy);
 }
 
 void PlaySound::Fly2F() {
-    PlayAt(Tropog2, "Tropog2", Fly2);
+    places_.PlayClipOn(Tropog2, "Tropog2", Fly2);
 }
 
 void PlaySound::GateOpen() {
-    PlayHeldClip(GatePosition, "GatePosition", kWho);
+    places_.PlayHeldClip(GatePosition, "GatePosition");
 }
 
 void PlaySound::BrachioVoice2() {
-    PlayAt(BrachioPosition1, "BrachioPosition1", Brachio2);
-    PlayAt(BrachioPosition2, "BrachioPosition2", Brachio2);
+    places_.PlayClipOn(BrachioPosition1, "BrachioPosition1", Brachio2);
+    places_.PlayClipOn(BrachioPosition2, "BrachioPosition2", Brachio2);
 }
 
 Routine PlaySound::Run(int index) {
@@ -191,9 +182,9 @@ Routine PlaySound::Run(int index) {
     co_await Wait(link.wait);
     if (link.clip) {
         const AudioClip* clip = this->*link.clip;
-        PlayAt(this->*link.first.place, link.first.field, clip);
+        places_.PlayClipOn(this->*link.first.place, link.first.field, clip);
         if (link.second.place) {
-            PlayAt(this->*link.second.place, link.second.field, clip);
+            places_.PlayClipOn(this->*link.second.place, link.second.field, clip);
         }
     }
     if (index == kPetlaTrex) {

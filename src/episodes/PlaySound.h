@@ -8,6 +8,7 @@
 //
 // Also offers one-shot sounds that animation events reach through the audio
 // players, by way of Instance().
+#include "episodes/detail/MissingPlaces.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
@@ -96,6 +97,5 @@ class PlaySound : public platform::Script {
   private:
     // Runs link `index` of the chain table.
     platform::Routine Run(int index);
-    void PlayAt(const platform::Ref<platform::SceneObject>& place, const char* field,
-                const platform::AudioClip* clip);
+    episodes::detail::MissingPlaces places_{"PlaySound"};
 };

@@ -17,7 +17,8 @@ Routine PlayVoice::PlayVoiceOnSecond() {
     co_await Wait(LoopTime);
     if (auto* source = GetComponent<AudioSource>()) {
         source->Play();
-    } else {
+    } else if (!toldNoSource_) {
+        toldNoSource_ = true;
         Log::Warning("PlayVoice on " + Owner().Path() + ": no audio source to play");
     }
     StartRoutine("PlayVoiceOnSecond");

@@ -13,4 +13,7 @@ class PlayVoice : public platform::Script {
     platform::Routine PlayVoiceOnSecond();
 
     void OnStart() override;
+
+  private:
+    bool toldNoSource_ = false;
 };

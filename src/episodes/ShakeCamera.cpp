@@ -120,8 +120,11 @@ Routine ShakeCamera::Impact(const AudioClip* clip, float volume) {
     co_await Wait(0.0);
     auto* source = GetComponent<AudioSource>();
     if (!source) {
-        Log::Warning("ShakeCamera on " + Owner().Path() +
-                     ": no audio source, the impact is not heard");
+        if (!toldNoSource_) {
+            toldNoSource_ = true;
+            Log::Warning("ShakeCamera on " + Owner().Path() +
+                         ": no audio source, the impacts are not heard");
+        }
         co_return;
     }
     source->clip = clip;

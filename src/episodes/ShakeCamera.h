@@ -27,4 +27,6 @@ class ShakeCamera : public platform::Script {
 
   private:
     platform::Routine Impact(const platform::AudioClip* clip, float volume);
+
+    bool toldNoSource_ = false;
 };

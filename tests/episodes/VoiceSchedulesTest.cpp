@@ -5,6 +5,7 @@
 
 #include "episodes/EpisodeWorld.h"
 #include "episodes/PlaySound.h"
+#include "episodes/PlayVoice.h"
 #include "platform/audio/AudioSource.h"
 
 using namespace platform;
@@ -254,22 +255,36 @@ TEST(PlaySoundTest, EachRunStartsWithoutAnInstance) {
     EXPECT_EQ(PlaySound::Instance(), nullptr);
 }
 
-TEST(PlaySoundTest, ChainsGoOnPastMissingPlacesWithAWordEachTime) {
+TEST(PlaySoundTest, ChainsGoOnPastMissingPlacesWithOneWordEach) {
     EpisodeWorld world;
-    world.Load(
-        "Test",
-        json::array({{{"name", "Voices"},
-                      {"components", {{{"type", "PlaySound"}, {"SpinozaurPosition", "/Bare"}}}}},
-                     {{"name", "Bare"}}}));
-    world.RunTo(30);
-    const std::string log = world.LogText();
-    size_t count = 0;
-    for (size_t at = log.find("SpinozaurPosition (/Bare) has no audio source");
-         at != std::string::npos; at = log.find("SpinozaurPosition (/Bare)", at + 1)) {
-        ++count;
+    json objects = Park();
+    objects.push_back({{"name", "Bare"}});
+    objects.back().erase("components");
+    for (auto& o : objects) {
+        if (o["name"] == "Voices") {
+            o["components"][0]["SpinozaurPosition"] = "/Bare";
+            o["components"][0].erase("Tropog1");
+        }
     }
-    EXPECT_EQ(count, 3u) << "10, 20 and 30 s: " << log;
-    EXPECT_NE(log.find("Tropog1 is not set"), std::string::npos);
+    world.Load("Test", objects);
+    world.RunTo(60);
+    const std::string log = world.LogText();
+    auto count = [&log](const std::string& text) {
+        size_t n = 0;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) {
+            ++n;
+        }
+        return n;
+    };
+    EXPECT_EQ(count("SpinozaurPosition (/Bare) has no audio source"), 1u) << log;
+    EXPECT_EQ(count("Tropog1 is not set"), 1u) << log;
+    // The chains after the missing places went on, and the others never stopped.
+    EXPECT_EQ(world.Plays("/BrachioPosition").size(), 3u);
+    EXPECT_TRUE(world.Plays("/SpinozaurPosition").empty());
+    EXPECT_TRUE(world.Plays("/Tropog1").empty());
+    PlaySound::Instance()->StartRoutine("StegoVoice1");
+    world.RunTo(80);
+    EXPECT_EQ(world.Plays("/StegozaurPosition").size(), 1u);
 }
 
 TEST(PlaySoundTest, ADeactivatedScheduleFallsSilentForGood) {
@@ -341,6 +356,18 @@ TEST(PlayVoiceTest, StopsWithItsObjectAndDoesNotStartAgain) {
     SceneObject::FindByPath("/Parasaur")->SetActive(true);
     world.RunTo(40);
     EXPECT_EQ(world.Plays("/Parasaur").size(), 2u);
+}
+
+TEST(PlayVoiceTest, WithoutASourceSaysSoOnceAndKeepsItsPeriod) {
+    EpisodeWorld world;
+    world.Load("Test", json::array({{{"name", "Parasaur"},
+                                     {"components", {{{"type", "PlayVoice"}, {"LoopTime", 5}}}}}}));
+    world.RunTo(31);
+    const std::string log = world.LogText();
+    const size_t first = log.find("/Parasaur: no audio source");
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find("/Parasaur: no audio source", first + 1), std::string::npos) << log;
+    EXPECT_EQ(EpisodeWorld::Get<PlayVoice>("/Parasaur")->RoutineCount(), 1u) << "still waiting";
 }
 
 }  // namespace

@@ -2,8 +2,12 @@
 // Playing a clip at a place of the scene, shared by the episode scripts: the
 // place is an object carrying an audio source, and a new clip cuts off what
 // that source played. A place or source missing from the scene skips the
-// sound with a warning naming the place, so a half-built scene still runs.
+// sound; the script says so once per place (the schedules come back to the
+// same place again and again), so a half-built scene still runs and its log
+// stays readable.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -13,37 +17,46 @@
 
 namespace episodes::detail {
 
-// The audio source of `place`, or null with a warning saying who wanted it.
-inline platform::AudioSource* SourceAt(const platform::Ref<platform::SceneObject>& place,
-                                       const char* field, const char* who) {
-    platform::SceneObject* object = place.Get();
-    if (!object) {
-        platform::Log::Warning(std::string(who) + ": " + field + " is not set, no sound played");
-        return nullptr;
-    }
-    auto* source = object->GetComponent<platform::AudioSource>();
-    if (!source) {
-        platform::Log::Warning(std::string(who) + ": " + field + " (" + object->Path() +
-                               ") has no audio source, no sound played");
-    }
-    return source;
-}
+// The places a script has already reported as unusable.
+class MissingPlaces {
+  public:
+    explicit MissingPlaces(const char* who) : who_(who) {}
 
-// Plays `clip` on the source of `place` from its start, cutting off its clip.
-inline void PlayClipOn(const platform::Ref<platform::SceneObject>& place, const char* field,
-                       const platform::AudioClip* clip, const char* who) {
-    if (platform::AudioSource* source = SourceAt(place, field, who)) {
-        source->clip = clip;
-        source->Play();
+    // The audio source of `place` (the script's field `field`), or null with
+    // a warning the first time that field fails.
+    platform::AudioSource* SourceAt(const platform::Ref<platform::SceneObject>& place,
+                                    const char* field) {
+        platform::SceneObject* object = place.Get();
+        auto* source = object ? object->GetComponent<platform::AudioSource>() : nullptr;
+        if (!source && std::find(reported_.begin(), reported_.end(), field) == reported_.end()) {
+            reported_.push_back(field);
+            platform::Log::Warning(
+                std::string(who_) + ": " + field +
+                (object ? " (" + object->Path() + ") has no audio source" : " is not set") +
+                ", its sounds are not played");
+        }
+        return source;
     }
-}
 
-// Starts the source of `place` with the clip it already holds.
-inline void PlayHeldClip(const platform::Ref<platform::SceneObject>& place, const char* field,
-                         const char* who) {
-    if (platform::AudioSource* source = SourceAt(place, field, who)) {
-        source->Play();
+    // Plays `clip` on the source of `place` from its start, cutting off its clip.
+    void PlayClipOn(const platform::Ref<platform::SceneObject>& place, const char* field,
+                    const platform::AudioClip* clip) {
+        if (platform::AudioSource* source = SourceAt(place, field)) {
+            source->clip = clip;
+            source->Play();
+        }
     }
-}
+
+    // Starts the source of `place` with the clip it already holds.
+    void PlayHeldClip(const platform::Ref<platform::SceneObject>& place, const char* field) {
+        if (platform::AudioSource* source = SourceAt(place, field)) {
+            source->Play();
+        }
+    }
+
+  private:
+    const char* who_;
+    std::vector<const char*> reported_;  // field names, which are literals
+};
 
 }  // namespace episodes::detail
