@@ -1,0 +1,110 @@
+// The rating prompt over a series of menu visits.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engagement/EngagementWorld.h"
+#include "engagement/RateUS.h"
+#include "platform/core/PreferenceStore.h"
+#include "platform/ui/CanvasGroup.h"
+#include "settings/RateSettings.h"
+
+using engagementtest::MenuWorld;
+using namespace platform;
+
+namespace {
+
+constexpr const char* kPanel = "/Canvas/RateUsPanel";
+
+bool PromptShown(MenuWorld& menu) {
+    auto& group = menu.Get<CanvasGroup>(kPanel);
+    EXPECT_EQ(group.Alpha() == 1.0f, group.BlocksRaycasts()) << "opacity and pointer agree";
+    return group.Alpha() == 1.0f;
+}
+
+// The visits (from 1) on which the prompt showed, over `visits` menu visits.
+std::vector<int> ShownOn(MenuWorld& menu, int visits) {
+    std::vector<int> shown;
+    for (int visit = 1; visit <= visits; ++visit) {
+        if (visit == 1) {
+            menu.Open("Menu");
+        } else {
+            menu.VisitMenuAgain();
+        }
+        if (PromptShown(menu)) {
+            shown.push_back(visit);
+        }
+    }
+    return shown;
+}
+
+TEST(RateUSTest, ThePromptShowsOnEveryNthVisitFromTheThird) {
+    struct Case {
+        int every;
+        std::vector<int> shown;  // over 9 visits
+    };
+    const Case cases[] = {{3, {3, 6, 9}},  {1, {3, 4, 5, 6, 7, 8, 9}},
+                          {0, {}},         {2, {4, 6, 8}},
+                          {-3, {3, 6, 9}}, {5, {5}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("rate_show_every_menu " + std::to_string(c.every));
+        MenuWorld menu;
+        zentik::RateSettings::rate_show_every_menu = c.every;
+        EXPECT_EQ(ShownOn(menu, 9), c.shown);
+        EXPECT_EQ(MenuWorld::Preferences().GetInt("VisitCounter"), 9);
+    }
+}
+
+TEST(RateUSTest, WithoutAGyroscopeThePromptNeverShowsButVisitsAreCountedAndSaved) {
+    MenuWorld menu;
+    menu.device->hasGyroscope = false;
+    EXPECT_EQ(ShownOn(menu, 6), std::vector<int>{});
+    EXPECT_EQ(MenuWorld::Preferences().GetInt("VisitCounter"), 6);
+    PreferenceStore reread(PreferenceStore::Current().File());
+    reread.Load();
+    EXPECT_EQ(reread.GetInt("VisitCounter"), 6) << "saved at each visit";
+}
+
+TEST(RateUSTest, RatingOpensTheOwnStorePageAndEndsThePromptForGood) {
+    MenuWorld menu;
+    EXPECT_EQ(ShownOn(menu, 3), std::vector<int>{3});
+    menu.Tap("RateUsButton");
+    EXPECT_EQ(menu.device->OpenedUrls(),
+              std::vector<std::string>{"market://details?id=com.ambertailgames.dinoparkvr"});
+    EXPECT_EQ(MenuWorld::Preferences().GetInt("Rate"), 1);
+    EXPECT_TRUE(PromptShown(menu)) << "open until closed";
+    menu.Tap("RateUsClose");
+    EXPECT_FALSE(PromptShown(menu));
+    for (int visit = 4; visit <= 12; ++visit) {
+        menu.VisitMenuAgain();
+        EXPECT_FALSE(PromptShown(menu)) << "visit " << visit;
+    }
+    EXPECT_EQ(MenuWorld::Preferences().GetInt("VisitCounter"), 12);
+}
+
+TEST(RateUSTest, ClosingLeavesThePromptForALaterVisit) {
+    MenuWorld menu;
+    EXPECT_EQ(ShownOn(menu, 3), std::vector<int>{3});
+    menu.Tap("RateUsClose");
+    EXPECT_FALSE(PromptShown(menu));
+    menu.Tap("RateUsButton");
+    EXPECT_TRUE(menu.device->OpenedUrls().empty()) << "a hidden prompt lets the pointer through";
+    for (int visit = 4; visit <= 6; ++visit) {
+        menu.VisitMenuAgain();
+    }
+    EXPECT_TRUE(PromptShown(menu));
+    EXPECT_EQ(MenuWorld::Preferences().GetInt("Rate"), 0);
+}
+
+TEST(RateUSTest, TheRateCallDoesNothingOnceThePromptIsGone) {
+    MenuWorld menu;
+    menu.Open("Menu");
+    SceneObject::Destroy(&menu.Object("/RateUS"));
+    menu.world.Step();
+    RateUS::OnRatePressed();
+    EXPECT_TRUE(menu.device->OpenedUrls().empty());
+    EXPECT_FALSE(MenuWorld::Preferences().HasKey("Rate"));
+}
+
+}  // namespace
