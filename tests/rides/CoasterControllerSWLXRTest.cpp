@@ -239,15 +239,31 @@ TEST(CoasterControllerSWLXRTest, MoreTrainsThanTheTableSpacesAreCutToTheTableWit
                     51.75f);
 }
 
-}  // namespace
-
-namespace {
-
 TEST(CoasterControllerSWLXRTest, AnEmptyFirstTrainEntryIsSkippedWithAMessage) {
     RideWorld world;
     world.Load(Coaster({{"firstTrain", {"/Train/Lead", nullptr}}}));
     EXPECT_TRUE(world.log.Contains("a first-train entry is empty or has no clip player"));
     EXPECT_EQ(Controller().trainIndices, (std::vector<int>{0, 1, 1}));
+}
+
+TEST(CoasterControllerSWLXRTest, AResetWhoseCheckFailsLeavesTheFirstTrainAloneAndSafe) {
+    RideWorld world;
+    world.Load(Coaster({{"trains", 2}}));
+    world.Step(60);
+    auto& controller = Controller();
+    controller.trainPrefab[1] = nullptr;
+    controller.Reset();
+    world.Step();
+    EXPECT_TRUE(world.log.Contains("Train prefab cart nr: 1 is missing"));
+    EXPECT_EQ(world.Object("/Coaster").ChildCount(), 0u) << "the old copies are gone";
+    ASSERT_EQ(controller.cartAnimations.size(), 4u) << "the old lists stay";
+    EXPECT_FALSE(controller.cartAnimations[2]);
+    EXPECT_NEAR(StateOf(*controller.cartAnimations[1]).Time(), 30.0f, 0.02f) << "rewound";
+    controller.Rewind();
+    controller.FastForward(1.0f, false);
+    controller.SetSpeed(0.5f);
+    EXPECT_FLOAT_EQ(StateOf(*controller.cartAnimations[1]).Time(), 31.0f);
+    EXPECT_FLOAT_EQ(StateOf(*controller.cartAnimations[0]).Speed(), 0.5f);
 }
 
 }  // namespace
