@@ -6,6 +6,7 @@
 #include "episodes/EpisodeOne.h"
 #include "episodes/EpisodeWorld.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Time.h"
 #include "platform/ui/Image.h"
 
 using namespace platform;
@@ -111,6 +112,25 @@ TEST(EpisodeOneTest, EveryActionHappensOnTheFirstFrameAtOrAfterItsTime) {
     ASSERT_EQ(loads.size(), 1u);
     ExpectFirstFrameAtOrAfter(loads[0], 445);
     EXPECT_EQ(world.Times("scene.load", "mode", "background").size(), 1u);
+}
+
+TEST(EpisodeOneTest, TheEpisodeClockIsScaledGameTime) {
+    struct Case {
+        float scale;
+        double gateAt;  // seconds of real time after the first frame
+    };
+    // At double speed 5.75 s fall between two frames: the later one acts.
+    const Case cases[] = {{1, 5.75}, {0.5f, 11.5}, {2, 2.875}, {0.25f, 23}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        EpisodeWorld world;
+        Time::SetScale(c.scale);
+        world.Load("Test", DirectedEpisode());
+        world.RunTo(c.gateAt + 1);
+        const auto gate = world.Plays("/Gate");
+        ASSERT_EQ(gate.size(), 1u);
+        ExpectFirstFrameAtOrAfter(gate[0].at, c.gateAt);
+    }
 }
 
 TEST(EpisodeOneTest, AreasAtTheTurnsOfTheStory) {
