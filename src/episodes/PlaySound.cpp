@@ -77,11 +77,6 @@ struct Link {
     const char* next;
 };
 
-#define DP_PLACE(f)       \
-    LinkPlace {           \
-        &PlaySound::f, #f \
-    }
-
 enum LinkIndex {
     kTrexCzeka,
     kTrexWyje,
@@ -108,38 +103,36 @@ enum LinkIndex {
     kLinkCount
 };
 
+// One row per link, in the order of LinkIndex: wait, clip, places, next.
+// clang-format off
+#define PLACE(f) LinkPlace{&PlaySound::f, #f}
 const std::array<Link, kLinkCount> kLinks{{
-    {61.0, &PlaySound::TrexW8, DP_PLACE(TRexRoarPosition), {}, nullptr},
-    {26.0, &PlaySound::TRexRoar, DP_PLACE(TRexRoarPosition), {}, nullptr},
-    {14.0, &PlaySound::TRexWeakRoar, DP_PLACE(TRexRoarPosition), {}, nullptr},
-    {45.0, &PlaySound::TRexWeakRoar, DP_PLACE(TRexRoarPosition), {}, nullptr},
-    {69.5, &PlaySound::TRexRoar, DP_PLACE(TRexRoarPosition), {}, "PetlaTrex"},
+    {61.0, &PlaySound::TrexW8, PLACE(TRexRoarPosition), {}, nullptr},
+    {26.0, &PlaySound::TRexRoar, PLACE(TRexRoarPosition), {}, nullptr},
+    {14.0, &PlaySound::TRexWeakRoar, PLACE(TRexRoarPosition), {}, nullptr},
+    {45.0, &PlaySound::TRexWeakRoar, PLACE(TRexRoarPosition), {}, nullptr},
+    {69.5, &PlaySound::TRexRoar, PLACE(TRexRoarPosition), {}, "PetlaTrex"},
     {4.5, nullptr, {}, {}, nullptr},
-    {10.0, &PlaySound::Spinozaur, DP_PLACE(SpinozaurPosition), {}, "SpinozaurVoice"},
-    {3.0, &PlaySound::Fly1, DP_PLACE(Tropog1), {}, "Fly1Cor1"},
-    {20.0, &PlaySound::Fly2, DP_PLACE(Tropog1), {}, "Fly1Cor2"},
-    {8.5, &PlaySound::Fly1, DP_PLACE(Tropog1), {}, "Fly1Cor3"},
-    {11.5, &PlaySound::Fly2, DP_PLACE(Tropog1), {}, "Fly1CorPentla"},
+    {10.0, &PlaySound::Spinozaur, PLACE(SpinozaurPosition), {}, "SpinozaurVoice"},
+    {3.0, &PlaySound::Fly1, PLACE(Tropog1), {}, "Fly1Cor1"},
+    {20.0, &PlaySound::Fly2, PLACE(Tropog1), {}, "Fly1Cor2"},
+    {8.5, &PlaySound::Fly1, PLACE(Tropog1), {}, "Fly1Cor3"},
+    {11.5, &PlaySound::Fly2, PLACE(Tropog1), {}, "Fly1CorPentla"},
     {4.5, nullptr, {}, {}, "Fly1Cor"},
     // Crosswise to the names: the first link plays the second mother's clip.
-    {2.0, &PlaySound::TricesMatka2, DP_PLACE(TriceMatka1Pos), DP_PLACE(TriceMatka2Pos),
-     "TricesMatkav2"},
-    {10.0, &PlaySound::TricesMatka1, DP_PLACE(TriceMatka1Pos), DP_PLACE(TriceMatka2Pos),
-     "TricesMatkaPentla"},
+    {2.0, &PlaySound::TricesMatka2, PLACE(TriceMatka1Pos), PLACE(TriceMatka2Pos), "TricesMatkav2"},
+    {10.0, &PlaySound::TricesMatka1, PLACE(TriceMatka1Pos), PLACE(TriceMatka2Pos), "TricesMatkaPentla"},
     {7.3, nullptr, {}, {}, "TricesMatkav1"},
-    {12.0, &PlaySound::TriceStary, DP_PLACE(TriceStaryPosition), {}, "TriceStaryVoice"},
-    {16.0, &PlaySound::Brachio1, DP_PLACE(BrachioPosition), DP_PLACE(BrachioPosition1),
-     "BrachioVoice1"},
-    {13.0, &PlaySound::Stego, DP_PLACE(StegozaurPosition), {}, "StegoVoice1"},
-    {15.0, &PlaySound::TriceMlode1, DP_PLACE(TriceMlodePos1), DP_PLACE(TriceMlodePos2),
-     "TricesMlodev2"},
-    {15.0, &PlaySound::TriceMlode2, DP_PLACE(TriceMlodePos1), DP_PLACE(TriceMlodePos2),
-     "TricesMlodev1"},
-    {12.0, &PlaySound::TriceMlode1, DP_PLACE(TriceMlodePos3), {}, nullptr},
-    {6.0, &PlaySound::TriceMlode2, DP_PLACE(TriceMlodePos3), {}, nullptr},
+    {12.0, &PlaySound::TriceStary, PLACE(TriceStaryPosition), {}, "TriceStaryVoice"},
+    {16.0, &PlaySound::Brachio1, PLACE(BrachioPosition), PLACE(BrachioPosition1), "BrachioVoice1"},
+    {13.0, &PlaySound::Stego, PLACE(StegozaurPosition), {}, "StegoVoice1"},
+    {15.0, &PlaySound::TriceMlode1, PLACE(TriceMlodePos1), PLACE(TriceMlodePos2), "TricesMlodev2"},
+    {15.0, &PlaySound::TriceMlode2, PLACE(TriceMlodePos1), PLACE(TriceMlodePos2), "TricesMlodev1"},
+    {12.0, &PlaySound::TriceMlode1, PLACE(TriceMlodePos3), {}, nullptr},
+    {6.0, &PlaySound::TriceMlode2, PLACE(TriceMlodePos3), {}, nullptr},
 }};
-
-#undef DP_PLACE
+#undef PLACE
+// clang-format on
 
 }  // namespace
 
