@@ -128,20 +128,34 @@ TEST(MoreGamesTest, TheListHidesMovesAndLinksTheButtonsItNames) {
 }
 
 TEST(MoreGamesTest, ButtonsTheListDoesNotNameKeepWhatTheSceneGaveThem) {
-    MenuWorld menu;
-    menu.ServeRemote(ShippedRemote(List({Entry("DeepSeaVR", "com.ambertailgames.deepseavr")})));
-    menu.OpenFromSplash();
-    menu.world.RunUntil(menu.world.Now() + 1.5);
-    menu.Tap("MoreGamesButton");
-    EXPECT_EQ(ChildNames(menu.Object(kPanel)),
-              (std::vector<std::string>{"Title", "DinoParkVR", "RaptorRun", "DeepSeaVR",
-                                        "MoreGamesClose"}));
-    EXPECT_TRUE(menu.Active("/Canvas/MoreGamesPanel/RaptorRun"));
-    menu.Tap("RaptorRun");
-    menu.Tap("DinoParkVR");
-    menu.Tap("DeepSeaVR");
-    EXPECT_EQ(menu.device->OpenedUrls(),
-              (std::vector<std::string>{StoreLink("com.ambertailgames.deepseavr")}));
+    struct Case {
+        const char* name;
+        std::vector<json> entries;
+        std::vector<std::string> opened;  // after tapping the three game buttons
+    };
+    const Case cases[] = {
+        {"one entry",
+         {Entry("DeepSeaVR", "com.ambertailgames.deepseavr")},
+         {StoreLink("com.ambertailgames.deepseavr")}},
+        {"no entries", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuWorld menu;
+        menu.ServeRemote(ShippedRemote(List(c.entries)));
+        menu.OpenFromSplash();
+        menu.world.RunUntil(menu.world.Now() + 1.5);
+        EXPECT_TRUE(menu.Object(kButton).ActiveSelf()) << "a list was read: the feature is on";
+        menu.Tap("MoreGamesButton");
+        EXPECT_EQ(ChildNames(menu.Object(kPanel)),
+                  (std::vector<std::string>{"Title", "DinoParkVR", "RaptorRun", "DeepSeaVR",
+                                            "MoreGamesClose"}));
+        for (const char* game : {"RaptorRun", "DinoParkVR", "DeepSeaVR"}) {
+            EXPECT_TRUE(menu.Active(std::string(kPanel) + "/" + game)) << game;
+            menu.Tap(game);
+        }
+        EXPECT_EQ(menu.device->OpenedUrls(), c.opened);
+    }
 }
 
 TEST(MoreGamesTest, AStoreIdentifierThatIsNotAPackageMakesNoLink) {
@@ -204,6 +218,23 @@ TEST(MoreGamesTest, AListThatDoesNotReadLeavesThePanelAsItWas) {
         EXPECT_EQ(menu.device->OpenedUrls(),
                   (std::vector<std::string>{StoreLink("com.ambertailgames.deepseavr")}));
     }
+}
+
+TEST(MoreGamesTest, InVRModeTheGazeOpensThePanelAndTheViewerButtonAGame) {
+    MenuWorld menu;
+    menu.ServeRemote(ShippedRemote({{"more_games_show_every", 0}}));
+    menu.OpenFromSplash({{"PrefVRMode", 1}});
+    const double t = menu.world.Now() + 1.5;
+    auto at = [&](double dt) { return std::to_string(t + dt); };
+    menu.Play("[{\"at\": " + at(0) + ", \"gaze\": \"MoreGamesButton\"}, {\"at\": " + at(2.0) +
+              ", \"gaze\": \"DeepSeaVR\"}, {\"at\": " + at(2.5) + ", \"tap\": \"DeepSeaVR\"}]");
+    menu.world.RunUntil(t + 1.0);
+    EXPECT_FALSE(menu.Active(kPanel)) << "the dwell takes 100 frames";
+    menu.world.RunUntil(t + 1.8);
+    EXPECT_TRUE(menu.Active(kPanel));
+    menu.world.RunUntil(t + 3.0);
+    EXPECT_EQ(menu.device->OpenedUrls(),
+              (std::vector<std::string>{StoreLink("com.ambertailgames.deepseavr")}));
 }
 
 }  // namespace

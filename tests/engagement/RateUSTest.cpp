@@ -107,4 +107,22 @@ TEST(RateUSTest, TheRateCallDoesNothingOnceThePromptIsGone) {
     EXPECT_FALSE(MenuWorld::Preferences().HasKey("Rate"));
 }
 
+TEST(RateUSTest, InVRModeTheGazeRatesAndAHiddenPromptIgnoresIt) {
+    struct Case {
+        int visitsBefore;
+        bool shown;
+    };
+    for (const Case c : {Case{2, true}, Case{3, false}}) {
+        SCOPED_TRACE("visit " + std::to_string(c.visitsBefore + 1));
+        MenuWorld menu;
+        menu.OpenFromSplash({{"PrefVRMode", 1}, {"VisitCounter", c.visitsBefore}});
+        EXPECT_EQ(PromptShown(menu), c.shown);
+        const double t = menu.world.Now() + 1.0;
+        menu.Play("[{\"at\": " + std::to_string(t) + ", \"gaze\": \"RateUsButton\"}]");
+        menu.world.RunUntil(t + 2.0);
+        EXPECT_EQ(menu.device->OpenedUrls().size(), c.shown ? 1u : 0u);
+        EXPECT_EQ(MenuWorld::Preferences().GetInt("Rate"), c.shown ? 1 : 0);
+    }
+}
+
 }  // namespace
