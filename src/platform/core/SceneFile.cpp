@@ -291,12 +291,11 @@ bool SceneFile::Instantiate(const nlohmann::json& document, const std::string& l
             b.roots.push_back(std::move(root));
         }
     }
-    // Second pass: field values, now that every object exists.
+    // Second pass: field values, now that every object exists. A field whose
+    // name the component object keeps for itself ("type", "enabled") is
+    // written inside a nested "fields" object.
     for (auto& p : b.pending) {
-        for (auto& [key, value] : p.data->items()) {
-            if (key == "type" || key == "enabled") {
-                continue;
-            }
+        auto readField = [&](const std::string& key, const nlohmann::json& value) {
             const FieldInfo* f = p.type->FindField(key);
             if (!f) {
                 std::string known;
@@ -306,7 +305,7 @@ bool SceneFile::Instantiate(const nlohmann::json& document, const std::string& l
                 b.Problem(p.objectPath, p.type->name, key,
                           "unknown field" + (known.empty() ? std::string(" (the type has none)")
                                                            : " (known: " + known + ")"));
-                continue;
+                return;
             }
             b.error.clear();
             b.currentObject = &p.component->Owner();
@@ -314,6 +313,23 @@ bool SceneFile::Instantiate(const nlohmann::json& document, const std::string& l
             if (!f->read(*p.component, value, b)) {
                 b.Problem(p.objectPath, p.type->name, key, b.error);
             }
+        };
+        for (auto& [key, value] : p.data->items()) {
+            if (key == "type" || key == "enabled") {
+                continue;
+            }
+            if (key == "fields" && !p.type->FindField("fields")) {
+                if (!value.is_object()) {
+                    b.Problem(p.objectPath, p.type->name, key,
+                              "expected an object of field values");
+                    continue;
+                }
+                for (auto& [inner, innerValue] : value.items()) {
+                    readField(inner, innerValue);
+                }
+                continue;
+            }
+            readField(key, value);
         }
     }
     // Names that only the whole file can resolve.

@@ -45,6 +45,14 @@ class Binder : public Script {
 REGISTER_SCRIPT(Binder, field("handler", &Binder::handler),
                 field("routineName", &Binder::routineName));
 
+// A field named as the component object's own keys.
+class Kind : public Script {
+  public:
+    int type = 0;
+    int level = 0;
+};
+REGISTER_SCRIPT(Kind, field("type", &Kind::type), field("level", &Kind::level));
+
 class SceneTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -162,6 +170,17 @@ TEST_F(SceneTest, FieldsReferencesAndSceneEventsComeFromTheFile) {
     EXPECT_FALSE(target->ActiveSelf());
 }
 
+TEST_F(SceneTest, FieldsNamedLikeTheComponentsOwnKeysGoInANestedObject) {
+    Write("A", R"({"objects": [{"name": "X", "components": [
+        {"type": "Kind", "level": 2, "fields": {"type": 3}}]}]})");
+    SceneManager::Load("A");
+    world.Step();
+    ASSERT_EQ(SceneManager::ActiveName(), "A");
+    auto* k = SceneObject::Find("X")->GetComponent<Kind>();
+    EXPECT_EQ(k->type, 3);
+    EXPECT_EQ(k->level, 2);
+}
+
 TEST_F(SceneTest, EveryProblemOfABrokenFileIsNamedAndNothingLoads) {
     struct Case {
         const char* json;
@@ -182,6 +201,10 @@ TEST_F(SceneTest, EveryProblemOfABrokenFileIsNamedAndNothingLoads) {
         {R"({"objects": [{"name": "X", "chilren": []}]})",
          "A.json: /X: chilren: unknown object property"},
         {"{\"objects\": [\n  {\"name\": }\n]}", "A.json:2:12: malformed JSON"},
+        {R"({"objects": [{"name": "X", "components": [{"type": "Kind", "fields": 3}]}]})",
+         "A.json: /X: Kind.fields: expected an object of field values"},
+        {R"({"objects": [{"name": "X", "components": [{"type": "Kind", "fields": {"tpye": 1}}]}]})",
+         "A.json: /X: Kind.tpye: unknown field (known: type, level)"},
     };
     for (const Case& c : cases) {
         Write("A", c.json);
