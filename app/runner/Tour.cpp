@@ -15,7 +15,9 @@ namespace {
 // The visit: the menu in 3D mode, the park chosen by tap and walked with the
 // stick, back to the menu; the park again in VR mode, the way back and the
 // park chosen by gaze dwell, walked by head pitch; an episode chosen by gaze
-// that ends by itself through "Black" back to the menu.
+// that ends by itself through "Black" back to the menu; then the steel
+// coaster, chosen from the coasters panel, started from its board and left
+// through the board's menu button after most of a lap.
 constexpr const char* kVisit = R"([
  {"at": 4.0, "tap": "ScrollLeft"},
  {"at": 4.5, "tap": "ParkButton"},
@@ -39,7 +41,18 @@ constexpr const char* kVisit = R"([
  {"at": 36.0, "gaze": "MovieButton"},
  {"at": 38.0, "gaze": "Epizode3"},
  {"at": 40.0, "gaze": "VRButton"},
- {"at": 43.0, "gaze": null}
+ {"at": 43.0, "gaze": null},
+ {"at": 73.0, "gaze": "ScrollRight"},
+ {"at": 75.0, "gaze": "CoastersButton"},
+ {"at": 78.0, "gaze": null},
+ {"at": 79.0, "gaze": "RideButton4"},
+ {"at": 82.0, "gaze": null},
+ {"at": 83.0, "gaze": "VRButton"},
+ {"at": 86.0, "gaze": null},
+ {"at": 88.0, "gaze": "StartButton"},
+ {"at": 91.0, "gaze": null},
+ {"at": 130.0, "gaze": "MenuButton"},
+ {"at": 133.0, "gaze": null}
 ])";
 
 }  // namespace
@@ -58,7 +71,7 @@ int RunTour(const std::string& dataDir, std::ostream& out) {
     }
     RunOptions options;
     options.scene = "Splash";
-    options.seconds = 72.0;
+    options.seconds = 138.0;
     options.dataDir = dir.string();
     options.inputFile = (dir / "tour-input.json").string();
     if (!platform::WriteFileAtomically(options.inputFile, kVisit)) {

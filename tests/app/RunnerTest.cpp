@@ -105,6 +105,11 @@ TEST(RunnerTest, TourPrintsAReadableTimeline) {
     EXPECT_LT(r.out.find("scene \"Black\" is now active"),
               r.out.rfind("scene \"Menu\" is now active"))
         << "the episode ends back in the menu";
+    // Then a coaster ride, left through its board back to the menu.
+    const size_t ride = r.out.find("scene \"SteelCoaster\" is now active");
+    ASSERT_NE(ride, std::string::npos);
+    EXPECT_NE(r.out.find("SteelCoasterMusic", ride), std::string::npos) << "the ride starts";
+    EXPECT_LT(ride, r.out.rfind("scene \"Menu\" is now active"));
 }
 
 }  // namespace
