@@ -75,6 +75,9 @@ TEST(SoundPlayerTest, EveryContactSoundsAtOnceOrAfterItsOwnDelay) {
         EXPECT_GE(delayed[i] - contacts[i], 2.0 - 0.02 - 1e-6);
         EXPECT_LT(delayed[i] - contacts[i], 2.0 + kFrame + 1e-6);
     }
+    // So, after the first contact: at 2 s and at 3 s.
+    EXPECT_NEAR(delayed[0] - contacts[0], 2.0, 0.04);
+    EXPECT_NEAR(delayed[1] - contacts[0], 3.0, 0.06);
     EXPECT_TRUE(world.LogText().empty()) << world.LogText();
 }
 
