@@ -6,6 +6,7 @@
 #include "audio/SoundManager.h"
 
 #include <string>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -50,6 +51,24 @@ REGISTER_SCRIPT(
     method("PlaySTARSSFX", &SoundManager::PlaySTARSSFX),
     method("StartBackgroundMusic", &SoundManager::StartBackgroundMusic),
     routine("BackgroundMusicPlay", &SoundManager::BackgroundMusicPlay));
+
+namespace {
+
+// Why no track could start on `source` whatever the clips, or "".
+std::string NoMusicBecause(const std::vector<const AudioClip*>& clips, const AudioSource* source) {
+    if (clips.empty()) {
+        return "BackgroundClips is empty";
+    }
+    if (!source) {
+        return "MusicSource is not set";
+    }
+    if (!source->IsActiveAndEnabled()) {
+        return "MusicSource (" + source->Owner().Path() + ") is disabled or inactive";
+    }
+    return "";
+}
+
+}  // namespace
 
 void SoundManager::OnStart() {
     Instance = this;
@@ -150,12 +169,8 @@ Routine SoundManager::BackgroundMusicPlay() {
             i = 0;
         }
         AudioSource* source = MusicSource.Get();
-        if (BackgroundClips.empty() || !source || !source->IsActiveAndEnabled()) {
-            Log::Warning("SoundManager on " + Owner().Path() + ": " +
-                         (BackgroundClips.empty() ? std::string("BackgroundClips is empty")
-                          : !source               ? std::string("MusicSource is not set")
-                                                  : "MusicSource (" + source->Owner().Path() +
-                                          ") is disabled or inactive") +
+        if (const std::string why = NoMusicBecause(BackgroundClips, source); !why.empty()) {
+            Log::Warning("SoundManager on " + Owner().Path() + ": " + why +
                          ", the background music ends");
             co_return;
         }

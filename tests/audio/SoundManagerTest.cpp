@@ -35,13 +35,12 @@ json Manager(const json& fields = json::object()) {
     return manager;
 }
 
-json Scene(const json& manager, bool withSources = true) {
-    json objects = {{{"name", "Sound"}, {"components", {manager}}}};
-    if (withSources) {
-        objects.push_back(Source("Music"));
-        objects.push_back(Source("Sfx"));
-    }
-    return objects;
+// The manager on "/Sound", with the sources "/Music", "/Sfx" and the
+// inactive "/Off".
+json Scene(const json& manager) {
+    json off = Source("Off");
+    off["active"] = false;
+    return {{{"name", "Sound"}, {"components", {manager}}}, Source("Music"), Source("Sfx"), off};
 }
 
 SoundManager& TheManager(const char* path = "/Sound") {
@@ -249,6 +248,10 @@ TEST(SoundManagerTest, BackgroundMusicWithNothingToPlayEndsWithinTheFrame) {
          {{"BackgroundClips", json::array({"Beep"})}, {"MusicSource", nullptr}},
          0,
          "MusicSource is not set"},
+        {"an inactive music source",
+         {{"BackgroundClips", json::array({"Beep"})}, {"MusicSource", "/Off"}},
+         0,
+         "MusicSource (/Off) is disabled or inactive"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
