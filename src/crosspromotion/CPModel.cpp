@@ -1,0 +1,333 @@
+#include "crosspromotion/CPModel.h"
+
+#include <chrono>
+#include <system_error>
+
+#include "crosspromotion/CPApplication.h"
+#include "crosspromotion/CPNotification.h"
+#include "crosspromotion/Utils.h"
+#include "crosspromotion/framework/detail/Register.h"
+#include "platform/core/AtomicFile.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/io/DataFiles.h"
+#include "platform/io/WebRequest.h"
+#include "platform/services/Services.h"
+
+using namespace platform;
+using platform::io::DateTime;
+using platform::io::WebRequest;
+using platform::io::WebRequestOptions;
+
+namespace CrossPromotion {
+
+CP_REGISTER(CPModel, "CPModel", field("ConfigFileUrl", &CPModel::ConfigFileUrl),
+            field("TimeOut", &CPModel::TimeOut),
+            field("AdvertiseOnlyFirstGame", &CPModel::AdvertiseOnlyFirstGame),
+            field("ShowDirectlyFromWidget", &CPModel::ShowDirectlyFromWidget),
+            field("WidgetRefreshRate", &CPModel::WidgetRefreshRate),
+            field("assetExpirationDays", &CPModel::assetExpirationDays),
+            method("PrepareNextAdvertisement", &CPModel::PrepareNextAdvertisement));
+
+CPModel::CPModel() : ConfigFileUrl(CatalogueEndpointBase() + "games.json") {}
+
+std::filesystem::path CPModel::DataPath() {
+    return Paths::DataDirectory();
+}
+
+std::filesystem::path CPModel::AssetsIndexPath() {
+    return DataPath() / "downloaded_assets.json";
+}
+
+bool CPModel::MayReadFileUrl(const std::string& url) {
+    const std::string base = CatalogueEndpointBase();
+    return base.rfind("file://", 0) == 0 && url.rfind(base, 0) == 0 &&
+           url.find("..") == std::string::npos;
+}
+
+namespace {
+WebRequestOptions OptionsFor(const std::string& url) {
+    WebRequestOptions options;
+    options.allowFileUrls = CPModel::MayReadFileUrl(url);
+    return options;
+}
+
+// Whether `path` lies inside `folder` (both made absolute and normal, without
+// touching the file system).
+bool IsInside(const std::filesystem::path& path, const std::filesystem::path& folder) {
+    const auto p = std::filesystem::absolute(path).lexically_normal();
+    const auto f = std::filesystem::absolute(folder).lexically_normal();
+    auto [fEnd, pAt] = std::mismatch(f.begin(), f.end(), p.begin(), p.end());
+    // A trailing separator of the folder reads as an empty last element.
+    if (fEnd != f.end() && !(std::next(fEnd) == f.end() && fEnd->empty())) {
+        return false;
+    }
+    return pAt != p.end();
+}
+}  // namespace
+
+void CPModel::OnStart() {
+    ProcessAssetsCacheData();
+    StartRoutine(DownloadConfigFile());
+}
+
+void CPModel::Announce() {
+    Notify(CPNotification::AdvertiseLoaded);
+}
+
+void CPModel::ProcessAssetsCacheData() {
+    const std::filesystem::path path = AssetsIndexPath();
+    assetsCache = AssetsCache{};
+    try {
+        if (auto loaded = Utils::LoadJsonFile<AssetsCache>(path)) {
+            assetsCache = *loaded;
+        }
+    } catch (const std::exception& e) {
+        // Kept for inspection; this run starts from an empty index.
+        const std::filesystem::path aside = KeepAside(path);
+        app().Log(std::string("Asset index unreadable, starting empty: ") + e.what() +
+                  (aside.empty() ? std::string(" (it could not be moved aside)")
+                                 : " (kept as " + aside.string() + ")"));
+        if (aside.empty()) {
+            return;  // never write over a file that is still there unread
+        }
+    }
+    const DateTime now = DateTime::Now();
+    auto& entries = assetsCache.cache;
+    for (size_t i = entries.size(); i-- > 0;) {
+        const std::filesystem::path file(entries[i].path);
+        std::error_code ec;
+        if (!IsInside(file, DataPath())) {
+            // Only our own cache files are ever deleted.
+            app().Log("Asset index entry outside the data directory dropped: " + entries[i].path);
+            entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        if (std::filesystem::is_regular_file(file, ec)) {
+            if (now > entries[i].expirationDateTime) {
+                std::filesystem::remove(file, ec);
+                entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+        } else {
+            entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+    SaveIndex();
+}
+
+void CPModel::SaveIndex() {
+    try {
+        Utils::SaveJsonFile(AssetsIndexPath(), assetsCache);
+    } catch (const std::exception& e) {
+        app().Log(e.what());
+    }
+}
+
+void CPModel::UpdateAssetsCacheData(const std::string& filePath) {
+    CPAssetCacheData entry;
+    entry.path = filePath;
+    entry.expirationDateTime = DateTime::Now() + std::chrono::days(assetExpirationDays);
+    assetsCache.cache.push_back(entry);
+    SaveIndex();
+}
+
+Routine CPModel::DownloadConfigFile() {
+    WebRequestOptions options = OptionsFor(ConfigFileUrl);
+    options.timeoutSeconds = TimeOut;
+    const std::filesystem::path result = DataPath() / "result.txt";
+    auto request = WebRequest::GetFile(ConfigFileUrl, result, options);
+    co_await request;
+    if (!request->Result().Ok()) {
+        app().Log("Datafile download error: " + request->Result().error);
+        co_return;
+    }
+    try {
+        std::string error;
+        std::optional<std::string> text = ReadWholeFile(result, &error);
+        if (!text) {
+            throw std::runtime_error(result.string() + ": " + error);
+        }
+        ParseDataFile(*text);
+        AddGamesToAdvertisingQueue();
+    } catch (const std::exception& e) {
+        app().Log("Datafile parse error");
+        app().Log(e.what());
+    }
+    if (!gamesToAdvertise) {
+        co_return;
+    }
+    if (!gamesToAdvertise->empty()) {
+        PrepareNextAdvertisement();
+    }
+}
+
+void CPModel::ParseDataFile(const std::string& json) {
+    std::shared_ptr<GameCollectionFile> parsed = Utils::DeserializeJson<GameCollectionFile>(json);
+    if (!parsed) {
+        throw std::invalid_argument("the catalogue is null");
+    }
+    std::shared_ptr<Game> own =
+        parsed->GetThisGame(services::Services::Device().PackageIdentifier());
+    auto games = std::make_shared<std::vector<std::shared_ptr<Game>>>(
+        parsed->GetAdvertisedGamesForThisGame(own.get()));
+    // Only a catalogue that passed every check replaces the model's state.
+    dataFile = parsed;
+    thisGame = own;
+    gamesToAdvertise = games;
+    AdvertiseOnlyFirstGame = own->AdvertiseOnlyFirstGameAndroid;
+    ShowDirectlyFromWidget = own->ShowDirectlyFromWidgetAndroid;
+    WidgetRefreshRate = own->WidgetRefreshRate;
+}
+
+void CPModel::AddGamesToAdvertisingQueue() {
+    if (!gamesToAdvertise) {
+        return;
+    }
+    for (const auto& game : *gamesToAdvertise) {
+        gameAdvertisingQueue.push_back(game);
+        if (ShowDirectlyFromWidget) {
+            break;
+        }
+    }
+}
+
+void CPModel::PrepareNextAdvertisement() {
+    if (gameAdvertisingQueue.empty()) {
+        AddGamesToAdvertisingQueue();
+    }
+    if (gameAdvertisingQueue.empty()) {
+        currentGame = nullptr;
+        return;
+    }
+    currentGame = gameAdvertisingQueue.front();
+    gameAdvertisingQueue.pop_front();
+    if (!currentGame->IconAsSprite) {
+        try {
+            if (!StartRoutine(DownloadGraphicalAsset(currentGame))) {
+                throw std::runtime_error("the model's object is inactive");
+            }
+        } catch (const std::exception& e) {
+            app().Log(std::string("Download image exception: \n") + e.what());
+        }
+        return;
+    }
+    Announce();
+}
+
+Routine CPModel::DownloadGraphicalAsset(std::shared_ptr<Game> game) {
+    if (!game->VideoIconUrl.empty()) {
+        co_await LoadGraphicalAsset(game, "/movie", game->VideoIconUrl, true);
+        co_return;
+    }
+    std::string url;
+    if (!game->IconUrl.empty()) {
+        url = game->IconUrl + game->IconName;
+    } else if (dataFile) {
+        url = dataFile->HostingUrl + dataFile->IconsPath + game->IconName;
+    }
+    co_await LoadGraphicalAsset(game, "/icons", url, false);
+}
+
+Routine CPModel::LoadGraphicalAsset(std::shared_ptr<Game> game, std::string directorySufix,
+                                    std::string url, bool isVideo) {
+    // The suffix is always one of ours ("/icons", "/movie").
+    const std::filesystem::path folder = DataPath() / directorySufix.substr(1);
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::string error;
+    const std::string name = isVideo ? game->Name + ".mp4" : game->IconName;
+    std::optional<std::filesystem::path> file = io::JoinFileName(folder, name, &error);
+    if (!file) {
+        app().Log("Download image exception: \n" + game->Name + ": " + error);
+        co_return;
+    }
+    if (std::filesystem::is_regular_file(*file, ec)) {
+        if (isVideo) {
+            SetVideoData(*game, file->string());
+        } else {
+            SetTextureData(*game, *file);
+        }
+        co_return;
+    }
+    if (isVideo) {
+        co_await DownloadVideo(game, url, *file);
+    } else {
+        co_await DownloadTexture(game, url, *file);
+    }
+}
+
+Routine CPModel::DownloadTexture(std::shared_ptr<Game> game, std::string url,
+                                 std::filesystem::path path) {
+    auto request = WebRequest::GetPicture(url, OptionsFor(url));
+    co_await request;
+    const io::WebResult& result = request->Result();
+    if (!result.Ok() || !result.picture) {
+        app().Log("Assets download error: " + result.error);
+        co_return;
+    }
+    try {
+        std::string error;
+        std::optional<std::string> jpeg =
+            result.picture->EncodeJpeg(io::Picture::DefaultJpegQuality, &error);
+        if (!jpeg) {
+            throw std::runtime_error(error);
+        }
+        if (!WriteFileAtomically(path, *jpeg, &error)) {
+            throw std::runtime_error(error);
+        }
+        UpdateAssetsCacheData(path.string());
+        SetTextureData(*game, path);
+    } catch (const std::exception& e) {
+        app().Log(e.what());
+    }
+}
+
+Routine CPModel::DownloadVideo(std::shared_ptr<Game> game, std::string url,
+                               std::filesystem::path path) {
+    auto request = WebRequest::GetFile(url, path, OptionsFor(url));
+    co_await request;
+    const io::WebResult& result = request->Result();
+    if (!result.Ok()) {
+        Log::Debug("Download error: " + result.error);
+        co_return;
+    }
+    try {
+        UpdateAssetsCacheData(path.string());
+        SetVideoData(*game, path.string());
+    } catch (const std::exception& e) {
+        app().Log(e.what());
+    }
+}
+
+void CPModel::SetTextureData(Game& game, const std::filesystem::path& path) {
+    try {
+        game.IconPath = path.string();
+        std::string error;
+        std::optional<io::Picture> picture = io::Picture::Load(path, &error);
+        if (!picture) {
+            throw std::runtime_error(path.string() + ": " + error);
+        }
+        game.Icon = Texture::Create(path.filename().string(), picture->width, picture->height,
+                                    std::move(picture->rgba));
+        game.IconAsSprite = Sprite::Create(game.Icon);
+        if (game.IconAsSprite) {
+            Announce();
+        }
+    } catch (const std::exception& e) {
+        app().Log(e.what());
+    }
+}
+
+void CPModel::SetVideoData(Game& game, const std::string& path) {
+    try {
+        game.VideoPath = path;
+        game.IsVideoEnabled = true;
+        if (!path.empty()) {
+            Announce();
+        }
+    } catch (const std::exception& e) {
+        app().Log(e.what());
+    }
+}
+
+}  // namespace CrossPromotion
