@@ -8,9 +8,6 @@ using namespace platform;
 REGISTER_SCRIPT(ChangeAnimParameter, field("obj", &ChangeAnimParameter::obj),
                 field("animProperty", &ChangeAnimParameter::animProperty),
                 field("type", &ChangeAnimParameter::type),
-                // Scene files keep "type" for the component's own type name,
-                // so they set the parameter kind under the enumeration's name.
-                field("animType", &ChangeAnimParameter::type),
                 field("tBoolValue", &ChangeAnimParameter::tBoolValue),
                 field("tFloatValue", &ChangeAnimParameter::tFloatValue),
                 field("tIntValue", &ChangeAnimParameter::tIntValue));

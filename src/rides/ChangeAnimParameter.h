@@ -15,7 +15,7 @@ class ChangeAnimParameter : public platform::Script {
     // The parameter's name.
     std::string animProperty;
     // An animType value; any other value sets the boolean. Scene files give
-    // it as "animType" (their "type" key names the component's type).
+    // it inside "fields" (their "type" key names the component's type).
     int type = tBool;
     bool tBoolValue = false;
     float tFloatValue = 0.0f;

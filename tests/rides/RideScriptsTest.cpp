@@ -261,7 +261,7 @@ TEST(ChangeAnimParameterTest, SetsTheParameterOfItsKind) {
                     {{{"type", "ChangeAnimParameter"},
                       {"obj", "/Raptor"},
                       {"animProperty", c.property},
-                      {"animType", c.type},
+                      {"fields", {{"type", c.type}}},
                       {"tBoolValue", true},
                       {"tFloatValue", 2.5},
                       {"tIntValue", 4}}})});
