@@ -6,6 +6,7 @@
 #include "crosspromotion/CPApplication.h"
 #include "crosspromotion/CPNotification.h"
 #include "crosspromotion/Utils.h"
+#include "crosspromotion/detail/AssetFetch.h"
 #include "crosspromotion/framework/detail/Register.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Log.h"
@@ -39,19 +40,7 @@ std::filesystem::path CPModel::AssetsIndexPath() {
     return DataPath() / "downloaded_assets.json";
 }
 
-bool CPModel::MayReadFileUrl(const std::string& url) {
-    const std::string base = CatalogueEndpointBase();
-    return base.rfind("file://", 0) == 0 && url.rfind(base, 0) == 0 &&
-           url.find("..") == std::string::npos;
-}
-
 namespace {
-WebRequestOptions OptionsFor(const std::string& url) {
-    WebRequestOptions options;
-    options.allowFileUrls = CPModel::MayReadFileUrl(url);
-    return options;
-}
-
 // Whether `path` lies inside `folder` (both made absolute and normal, without
 // touching the file system).
 bool IsInside(const std::filesystem::path& path, const std::filesystem::path& folder) {
@@ -132,7 +121,8 @@ void CPModel::UpdateAssetsCacheData(const std::string& filePath) {
 }
 
 Routine CPModel::DownloadConfigFile() {
-    WebRequestOptions options = OptionsFor(ConfigFileUrl);
+    WebRequestOptions options;
+    options.allowFileUrls = detail::MayReadFileUrl(ConfigFileUrl);
     options.timeoutSeconds = TimeOut;
     const std::filesystem::path result = DataPath() / "result.txt";
     auto request = WebRequest::GetFile(ConfigFileUrl, result, options);
@@ -258,45 +248,22 @@ Routine CPModel::LoadGraphicalAsset(std::shared_ptr<Game> game, std::string dire
 
 Routine CPModel::DownloadTexture(std::shared_ptr<Game> game, std::string url,
                                  std::filesystem::path path) {
-    auto request = WebRequest::GetPicture(url, OptionsFor(url));
-    co_await request;
-    const io::WebResult& result = request->Result();
-    if (!result.Ok() || !result.picture) {
-        app().Log("Assets download error: " + result.error);
-        co_return;
-    }
-    try {
-        std::string error;
-        std::optional<std::string> jpeg =
-            result.picture->EncodeJpeg(io::Picture::DefaultJpegQuality, &error);
-        if (!jpeg) {
-            throw std::runtime_error(error);
-        }
-        if (!WriteFileAtomically(path, *jpeg, &error)) {
-            throw std::runtime_error(error);
-        }
-        UpdateAssetsCacheData(path.string());
-        SetTextureData(*game, path);
-    } catch (const std::exception& e) {
-        app().Log(e.what());
-    }
+    co_await detail::FetchPicture(
+        url, path, [this](const std::string& message) { app().Log(message); },
+        [this, game](const std::filesystem::path& file) {
+            UpdateAssetsCacheData(file.string());
+            SetTextureData(*game, file);
+        });
 }
 
 Routine CPModel::DownloadVideo(std::shared_ptr<Game> game, std::string url,
                                std::filesystem::path path) {
-    auto request = WebRequest::GetFile(url, path, OptionsFor(url));
-    co_await request;
-    const io::WebResult& result = request->Result();
-    if (!result.Ok()) {
-        Log::Debug("Download error: " + result.error);
-        co_return;
-    }
-    try {
-        UpdateAssetsCacheData(path.string());
-        SetVideoData(*game, path.string());
-    } catch (const std::exception& e) {
-        app().Log(e.what());
-    }
+    co_await detail::FetchFile(
+        url, path, [this](const std::string& message) { app().Log(message); },
+        [this, game](const std::filesystem::path& file) {
+            UpdateAssetsCacheData(file.string());
+            SetVideoData(*game, file.string());
+        });
 }
 
 void CPModel::SetTextureData(Game& game, const std::filesystem::path& path) {

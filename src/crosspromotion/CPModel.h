@@ -75,9 +75,6 @@ class CPModel : public Model<CPApplication> {
     static std::filesystem::path DataPath();
     // P + "/downloaded_assets.json".
     static std::filesystem::path AssetsIndexPath();
-    // Whether a GET of `url` may read a local file: only below a file://
-    // endpoint base of the settings.
-    static bool MayReadFileUrl(const std::string& url);
 
     void OnStart() override;
 

@@ -19,11 +19,18 @@
 #include "common/HttpTestServer.h"
 #include "common/TestWorld.h"
 #include "crosspromotion/CPApplication.h"
+#include "crosspromotion/CPConfirmationWindow.h"
 #include "crosspromotion/CPDontDestroyOnLoad.h"
 #include "crosspromotion/CPModel.h"
+#include "crosspromotion/CPWidget.h"
 #include "platform/core/AtomicFile.h"
+#include "platform/core/Time.h"
 #include "platform/io/Picture.h"
 #include "platform/services/Services.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIRect.h"
 
 namespace cptest {
 
@@ -39,11 +46,27 @@ inline std::string JpegPicture(int width, int height) {
     return *picture.EncodeJpeg();
 }
 
-// A few bytes that stand in for a short video; served and stored unchanged.
-inline const std::string kVideoBytes = std::string(
-    "\0\0\0\x18"
-    "ftypmp42 short clip",
-    23);
+// The header boxes of a short MP4 clip of `width` x `height` (what the video
+// player reads headless), served and stored unchanged.
+inline std::string Mp4Clip(int width, int height) {
+    auto be32 = [](uint32_t v) {
+        std::string s;
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            s += static_cast<char>((v >> shift) & 0xFF);
+        }
+        return s;
+    };
+    auto box = [&](const char* type, const std::string& payload) {
+        return be32(static_cast<uint32_t>(8 + payload.size())) + type + payload;
+    };
+    const std::string mvhd = std::string(12, '\0') + be32(600) + be32(1200) + std::string(80, '\0');
+    const std::string tkhd = std::string(76, '\0') + be32(static_cast<uint32_t>(width) << 16) +
+                             be32(static_cast<uint32_t>(height) << 16);
+    return box("ftyp", "isom" + be32(0x200) + "isommp41") +
+           box("moov", box("mvhd", mvhd) + box("trak", box("tkhd", tkhd))) +
+           box("mdat", std::string(32, 'x'));
+}
+inline const std::string kVideoBytes = Mp4Clip(320, 180);
 
 // Serves files from a map that tests change; counts requests per path.
 class CatalogueServer {
@@ -127,11 +150,12 @@ class RecordingController : public CrossPromotion::Controller<> {
     struct Heard {
         std::string event;
         CrossPromotion::NotificationData data;
+        double time;  // seconds of game time
     };
     std::vector<Heard> heard;
     void OnNotification(const std::string& p_event, platform::Component*,
                         CrossPromotion::NotificationData& p_data) override {
-        heard.push_back({p_event, p_data});
+        heard.push_back({p_event, p_data, platform::Time::SecondsPrecise()});
     }
     int Count(const std::string& event) const {
         int n = 0;
@@ -196,6 +220,52 @@ class CrossPromotionWorld {
             all += l.text + "\n";
         }
         return all;
+    }
+
+    // A menu widget as the scenes hold it: the script on a holder, its visuals
+    // (image, label, button, video player) on a child that hiding deactivates.
+    CrossPromotion::CPWidget* AddWidget(platform::SceneObject* parent = nullptr) {
+        using namespace platform;
+        SceneObject* holder = SceneObject::Create("PromoWidget", parent);
+        holder->SetActive(false);
+        SceneObject* visuals = SceneObject::Create("Visuals", holder);
+        auto* widget = holder->AddComponent<CrossPromotion::CPWidget>();
+        widget->widget = Ref<SceneObject>(visuals);
+        widget->image =
+            Ref<RawImage>(SceneObject::Create("Image", visuals)->AddComponent<RawImage>());
+        widget->button = Ref<Button>(visuals->AddComponent<Button>());
+        widget->advertisngLabel = Ref<SceneObject>(SceneObject::Create("AdLabel", visuals));
+        widget->videoPlayer = Ref<VideoPlayer>(visuals->AddComponent<VideoPlayer>());
+        return widget;
+    }
+    // The confirmation window, its script on a holder above `window`.
+    CrossPromotion::CPConfirmationWindow* AddWindow() {
+        using namespace platform;
+        SceneObject* holder = SceneObject::Create("PromoWindow");
+        holder->SetActive(false);
+        SceneObject* window = SceneObject::Create("Window", holder);
+        auto* w = holder->AddComponent<CrossPromotion::CPConfirmationWindow>();
+        auto text = [&](const char* name) {
+            return Ref<Text>(SceneObject::Create(name, window)->AddComponent<Text>());
+        };
+        auto button = [&](const char* name) {
+            return Ref<Button>(SceneObject::Create(name, window)->AddComponent<Button>());
+        };
+        w->window = Ref<SceneObject>(window);
+        w->title = text("Title");
+        SceneObject* iconObject = SceneObject::Create("Icon", window);
+        iconObject->AddComponent<UIRect>()->SetSize({300.0f, 200.0f});
+        w->icon = Ref<RawImage>(iconObject->AddComponent<RawImage>());
+        w->advertisingLabel = text("AdLabel");
+        w->description = text("Description");
+        w->okButton = button("OK");
+        w->okButtonLabel = text("OKLabel");
+        w->cancelButton = button("Cancel");
+        w->cancelButtonLabel = text("CancelLabel");
+        w->videoPlayer = Ref<VideoPlayer>(window->AddComponent<VideoPlayer>());
+        view->confirmationWindow = Ref<CrossPromotion::CPConfirmationWindow>(w);
+        holder->SetActive(true);
+        return w;
     }
 
     CatalogueServer server;
