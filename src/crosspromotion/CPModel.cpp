@@ -78,7 +78,8 @@ void CPModel::ProcessAssetsCacheData() {
                   (aside.empty() ? std::string(" (it could not be moved aside)")
                                  : " (kept as " + aside.string() + ")"));
         if (aside.empty()) {
-            return;  // never write over a file that is still there unread
+            indexBlocked_ = true;  // never write over a file that is still there unread
+            return;
         }
     }
     const DateTime now = DateTime::Now();
@@ -105,6 +106,9 @@ void CPModel::ProcessAssetsCacheData() {
 }
 
 void CPModel::SaveIndex() {
+    if (indexBlocked_) {
+        return;
+    }
     try {
         Utils::SaveJsonFile(AssetsIndexPath(), assetsCache);
     } catch (const std::exception& e) {

@@ -84,6 +84,8 @@ class CPModel : public Model<CPApplication> {
 
     std::deque<std::shared_ptr<Game>> gameAdvertisingQueue;
     std::shared_ptr<GameCollectionFile> dataFile;
+    // An unreadable index that could not be moved aside is never written over.
+    bool indexBlocked_ = false;
 };
 
 }  // namespace CrossPromotion

@@ -105,6 +105,17 @@ TEST_F(FrameworkTest, ANotificationReachesTheSubtreesControllersOnceEachInPreOrd
     }
 }
 
+TEST_F(FrameworkTest, WithoutAnApplicationANotificationIsDroppedWithOneWarning) {
+    auto* view = SceneObject::Create("Elsewhere")->AddComponent<NotificationView<>>();
+    world.Step();
+    SceneObject::DestroyImmediate(root);
+    Journal().clear();
+    view->Notify("ping");
+    EXPECT_TRUE(Journal().empty());
+    EXPECT_EQ(world.log.Count("ping not sent: no promotion application is loaded"), 1);
+    EXPECT_THROW(view->app(), std::logic_error);
+}
+
 TEST_F(FrameworkTest, ANotificationSentWhileHandlingOneIsDeliveredAtOnceNested) {
     world.Step();
     Journal().clear();
