@@ -2,7 +2,6 @@
 
 #include <cctype>
 
-#include "crosspromotion/Sprite.h"
 #include "platform/services/Services.h"
 
 namespace CrossPromotion {
@@ -39,17 +38,6 @@ std::string Game::GetDownloadUrl() const {
     }
     return "market://details?id=" + PlayStoreBundle + "&referrer=utm_source%3D" + self +
            "%26utm_medium%3Dcrosspromotion";
-}
-
-std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<platform::Texture> texture) {
-    if (!texture) {
-        return nullptr;
-    }
-    auto sprite = std::make_shared<Sprite>();
-    sprite->width = static_cast<float>(texture->width);
-    sprite->height = static_cast<float>(texture->height);
-    sprite->texture = std::move(texture);
-    return sprite;
 }
 
 }  // namespace CrossPromotion
