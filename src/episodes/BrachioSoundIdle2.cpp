@@ -1,0 +1,10 @@
+#include "episodes/BrachioSoundIdle2.h"
+
+#include "episodes/detail/AnimatedObject.h"
+#include "platform/animation/StateHookRegistry.h"
+
+REGISTER_STATE_HOOK(BrachioSoundIdle2, field("BrachioIdle2", &BrachioSoundIdle2::BrachioIdle2));
+
+void BrachioSoundIdle2::OnEntered(platform::Animator& animator, const platform::StateInfo&, int) {
+    episodes::detail::PlayOnAnimated(animator, BrachioIdle2);
+}

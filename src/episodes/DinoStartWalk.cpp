@@ -1,0 +1,10 @@
+#include "episodes/DinoStartWalk.h"
+
+#include "episodes/detail/AnimatedObject.h"
+#include "platform/animation/StateHookRegistry.h"
+
+REGISTER_STATE_HOOK(DinoStartWalk, field("speed", &DinoStartWalk::speed));
+
+void DinoStartWalk::OnEntered(platform::Animator& animator, const platform::StateInfo&, int) {
+    episodes::detail::WalkOf(animator).speed = speed;
+}

@@ -1,0 +1,11 @@
+#include "episodes/DinoStopWalk.h"
+
+#include "episodes/detail/AnimatedObject.h"
+#include "platform/animation/StateHookRegistry.h"
+
+REGISTER_STATE_HOOK(DinoStopWalk);
+
+void DinoStopWalk::OnEntered(platform::Animator& animator, const platform::StateInfo&, int) {
+    episodes::detail::WalkOf(animator).speed = 0.0f;
+    episodes::detail::SourceOf(animator).Play();
+}

@@ -1,0 +1,10 @@
+#include "episodes/ParasaurIdleSound.h"
+
+#include "episodes/detail/AnimatedObject.h"
+#include "platform/animation/StateHookRegistry.h"
+
+REGISTER_STATE_HOOK(ParasaurIdleSound, field("ParasaurSound", &ParasaurIdleSound::ParasaurSound));
+
+void ParasaurIdleSound::OnEntered(platform::Animator& animator, const platform::StateInfo&, int) {
+    episodes::detail::PlayOnAnimated(animator, ParasaurSound);
+}

@@ -1,0 +1,10 @@
+#include "episodes/SpinosaurEatSound.h"
+
+#include "episodes/detail/AnimatedObject.h"
+#include "platform/animation/StateHookRegistry.h"
+
+REGISTER_STATE_HOOK(SpinosaurEatSound, field("SpinosaurSound", &SpinosaurEatSound::SpinosaurSound));
+
+void SpinosaurEatSound::OnEntered(platform::Animator& animator, const platform::StateInfo&, int) {
+    episodes::detail::PlayOnAnimated(animator, SpinosaurSound);
+}
