@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "episodes/EpisodeWorld.h"
+#include "platform/core/SceneObject.h"
+#include "rides/WalkForward.h"
+
+using namespace platform;
+using namespace episodestest;
+
+namespace {
+
+std::vector<std::string> Clips(const std::vector<EpisodeWorld::Play>& plays) {
+    std::vector<std::string> out;
+    for (const auto& p : plays) {
+        out.push_back(p.clip);
+    }
+    return out;
+}
+
+TEST(EpisodeDinosaursTest, TheParkTrexOfEpisodeFourPacesRoarsAndWalksOn) {
+    EpisodeWorld world;
+    world.LoadShipped("Epizode4");
+    auto* walk = EpisodeWorld::Get<WalkForward>("/TrexPark");
+    ASSERT_NE(walk, nullptr);
+    const glm::vec3 from = SceneObject::FindByPath("/TrexPark")->Position();
+    world.RunTo(7.0);
+    EXPECT_GT(glm::distance(SceneObject::FindByPath("/TrexPark")->Position(), from), 10.0f);
+    EXPECT_GE(world.Plays("/TrexPark/RightFoot").size(), 5u) << "footfalls while walking";
+    EXPECT_GE(world.Plays("/TrexPark/LeftFoot").size(), 5u);
+    world.RunTo(8.0);
+    EXPECT_EQ(walk->speed, 0.0f) << "stands still after its walk";
+    EXPECT_EQ(walk->RotationSpeed, 0.0f);
+    world.RunTo(16.0);
+    EXPECT_EQ(Clips(world.Plays("/TrexPark")),
+              (std::vector<std::string>{"TrexRoarforIdle1", "TrexRoar"}));
+    EXPECT_EQ(walk->speed, 2.0f) << "walks on after the roar";
+    EXPECT_EQ(walk->RotationSpeed, 1.0f);
+    EXPECT_FALSE(world.log.Contains("failed")) << world.LogText();
+}
+
+TEST(EpisodeDinosaursTest, InEpisodeFiveTheCartWakesTheTrexWhichScaresThePterosaurAway) {
+    EpisodeWorld world;
+    world.LoadShipped("Epizode5");
+    world.RunTo(9.0);
+    EXPECT_TRUE(world.Plays("/TrexAwake").empty()) << "asleep until the cart arrives";
+    world.RunTo(30.0);
+    EXPECT_EQ(Clips(world.Plays("/TrexAwake")), (std::vector<std::string>{"TRexRoar", "TrexRun"}));
+    EXPECT_EQ(world.Times("animator.trigger", "path", "/PteroScared").size(), 1u);
+    EXPECT_EQ(SceneObject::FindByPath("/TrexWakeVolume"), nullptr);
+    const glm::vec3 trex = SceneObject::FindByPath("/TrexAwake")->Position();
+    EXPECT_GT(glm::distance(trex, glm::vec3(6, 0, 40)), 10.0f) << "the T-rex runs off";
+    EXPECT_FALSE(world.log.Contains("failed")) << world.LogText();
+}
+
+}  // namespace
