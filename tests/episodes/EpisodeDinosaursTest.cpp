@@ -55,4 +55,24 @@ TEST(EpisodeDinosaursTest, InEpisodeFiveTheCartWakesTheTrexWhichScaresThePterosa
     EXPECT_FALSE(world.log.Contains("failed")) << world.LogText();
 }
 
+TEST(EpisodeDinosaursTest, InEpisodeSixTheCartSpringsTheRaptorsAmbushRocksAndTheBrachiosaur) {
+    EpisodeWorld world;
+    world.LoadShipped("Epizode6");
+    world.RunTo(30.0);
+    const auto entered = world.Times("physics.trigger", "path", "/AmbushVolume");
+    ASSERT_FALSE(entered.empty());
+    const auto jumps = world.Times("animator.trigger", "path", "/Raptor3");
+    ASSERT_EQ(jumps.size(), 1u);
+    EXPECT_NEAR(jumps[0] - entered[0], 1.4, 2 * kFrame);
+    EXPECT_EQ(Clips(world.Plays("/Raptor3")), (std::vector<std::string>{"RaptorJump"}));
+    const auto down = world.Times("animator.trigger", "path", "/bananatree1Animated");
+    ASSERT_EQ(down.size(), 1u);
+    EXPECT_NEAR(down[0] - entered[0], 4.0, 2 * kFrame);
+    EXPECT_EQ(EpisodeWorld::Get<WalkForward>("/Raptor1")->speed, 2.0f) << "the pack gives chase";
+    EXPECT_EQ(EpisodeWorld::Get<WalkForward>("/Raptor3")->speed, 4.0f);
+    EXPECT_LT(SceneObject::FindByPath("/Rock1")->Position().y, 1.0f) << "the rocks came down";
+    EXPECT_EQ(world.Times("animator.trigger", "path", "/Brachio").size(), 1u);
+    EXPECT_FALSE(world.log.Contains("failed")) << world.LogText();
+}
+
 }  // namespace
