@@ -75,4 +75,29 @@ TEST(EpisodeDinosaursTest, InEpisodeSixTheCartSpringsTheRaptorsAmbushRocksAndThe
     EXPECT_FALSE(world.log.Contains("failed")) << world.LogText();
 }
 
+TEST(EpisodeDinosaursTest, InEpisodeSevenTheYoungTriceratopsHaltsTheBullsAndThePachyKnocks) {
+    EpisodeWorld world;
+    world.LoadShipped("Epizode7");
+    auto* bull = EpisodeWorld::Get<WalkForward>("/TriceratopsSamiec");
+    auto* bull1 = EpisodeWorld::Get<WalkForward>("/TriceratopsSamiec1");
+    SceneObject* stego = SceneObject::FindByPath("/StegoGrazing");
+    const glm::vec3 spot(15, 0, 20);
+    world.RunTo(5.9);
+    EXPECT_GT(glm::distance(stego->Position(), spot), 2.0f) << "the stegosaur wandered off";
+    world.RunTo(6.4);
+    EXPECT_LT(glm::distance(stego->Position(), spot), 0.5f) << "and was brought back";
+    world.RunTo(7.5);
+    EXPECT_EQ(bull->speed, 1.5f) << "the herd walks";
+    world.RunTo(10.5);
+    const auto entered = world.Times("physics.trigger", "path", "/HerdVolume");
+    ASSERT_FALSE(entered.empty());
+    EXPECT_LT(entered[0], 10.5);
+    EXPECT_EQ(bull->speed, 0.0f) << "halted while still in its walk";
+    EXPECT_EQ(bull1->speed, 0.0f);
+    EXPECT_EQ(Clips(world.Plays("/PachyKnock")), (std::vector<std::string>{"Pachy"}));
+    world.RunTo(20.0);
+    EXPECT_EQ(bull->speed, 1.5f) << "its next walk sets it going again";
+    EXPECT_FALSE(world.log.Contains("failed")) << world.LogText();
+}
+
 }  // namespace
