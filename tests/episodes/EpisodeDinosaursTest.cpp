@@ -6,6 +6,7 @@
 #include "episodes/EpisodeWorld.h"
 #include "platform/core/SceneObject.h"
 #include "rides/WalkForward.h"
+#include "rides/WalkForwardPteroAirplane.h"
 
 using namespace platform;
 using namespace episodestest;
@@ -97,6 +98,26 @@ TEST(EpisodeDinosaursTest, InEpisodeSevenTheYoungTriceratopsHaltsTheBullsAndTheP
     EXPECT_EQ(Clips(world.Plays("/PachyKnock")), (std::vector<std::string>{"Pachy"}));
     world.RunTo(20.0);
     EXPECT_EQ(bull->speed, 1.5f) << "its next walk sets it going again";
+    EXPECT_FALSE(world.log.Contains("failed")) << world.LogText();
+}
+
+TEST(EpisodeDinosaursTest, InEpisodeEightTheCartLetsThePteranodonFlyThenSendsItOnward) {
+    EpisodeWorld world;
+    world.LoadShipped("Epizode8");
+    auto* flyer = EpisodeWorld::Get<WalkForwardPteroAirplane>("/Pteranodon");
+    SceneObject* ptero = SceneObject::FindByPath("/Pteranodon");
+    const glm::vec3 perch = ptero->Position();
+    world.RunTo(4.0);
+    EXPECT_FALSE(flyer->start);
+    EXPECT_EQ(ptero->Position(), perch) << "waits for the cart";
+    world.RunTo(9.0);
+    EXPECT_TRUE(flyer->start);
+    EXPECT_GT(glm::distance(ptero->Position(), perch), 5.0f);
+    world.RunTo(12.0);
+    EXPECT_EQ(flyer->t, 2) << "redirected to the far point";
+    EXPECT_EQ(
+        Clips(world.Plays("/Pteranodon")),
+        (std::vector<std::string>{"PteranodonSound", "PterodaktylSoundIdle3", "PteranodonSound"}));
     EXPECT_FALSE(world.log.Contains("failed")) << world.LogText();
 }
 
