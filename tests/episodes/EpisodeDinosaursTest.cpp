@@ -121,4 +121,26 @@ TEST(EpisodeDinosaursTest, InEpisodeEightTheCartLetsThePteranodonFlyThenSendsItO
     EXPECT_FALSE(world.log.Contains("failed")) << world.LogText();
 }
 
+TEST(EpisodeDinosaursTest, InEpisodeNineTheSpinosaurStopsToEatAndTheBrachiosaurCallsUpTheKnock) {
+    EpisodeWorld world;
+    world.LoadShipped("Epizode9");
+    auto* spino = EpisodeWorld::Get<WalkForward>("/SpinoPark");
+    world.RunTo(5.5);
+    EXPECT_EQ(spino->speed, 2.0f);
+    world.RunTo(6.5);
+    EXPECT_EQ(spino->speed, 0.0f) << "stands to eat";
+    EXPECT_EQ(spino->RotationSpeed, 0.0f);
+    world.RunTo(11.5);
+    EXPECT_EQ(spino->speed, 2.0f) << "walks on after eating";
+    EXPECT_EQ(spino->RotationSpeed, 1.0f);
+    world.RunTo(13.0);
+    EXPECT_EQ(Clips(world.Plays("/SpinoPark")), (std::vector<std::string>{"SpinosaurSound"}));
+    EXPECT_EQ(Clips(world.Plays("/BrachioPark")),
+              (std::vector<std::string>{"BrachioIdle1", "BrachioIdle2", "BrachioIdle1"}));
+    const auto knocks = world.Plays("/StukPuk");
+    ASSERT_EQ(knocks.size(), 1u) << "when the call ends";
+    EXPECT_NEAR(knocks[0].at, 12.0, 2 * kFrame);
+    EXPECT_FALSE(world.log.Contains("failed")) << world.LogText();
+}
+
 }  // namespace
