@@ -40,15 +40,22 @@ TEST(SplashSceneTest, StartsRemoteSettingsAnalyticsAndAdvertisingThatOutliveTheS
     EXPECT_TRUE(run.engine->Preferences().HasKey("LastSuccessedFetchDate"));
 
     std::vector<std::string> sent;
+    bool promoted = false;
+    nlohmann::json menu;
     for (auto& e : run.trace.Named("analytics.event")) {
+        if (e.fields["name"] == "CrossPromotion") {
+            promoted = true;  // the menu's promotion widget showing the shipped catalogue
+            continue;
+        }
         sent.push_back(e.fields["name"]);
+        menu = e.fields;
     }
     EXPECT_EQ(sent, (std::vector<std::string>{"Splash", "Menu"}))
         << "the scene events; the start's \"inter_request\" was reported before the remote "
            "switch arrived";
-    auto menu = run.trace.Named("analytics.event").back();
-    EXPECT_EQ(menu.fields["param"], "mode");
-    EXPECT_EQ(menu.fields["value"], "3D");
+    EXPECT_TRUE(promoted);
+    EXPECT_EQ(menu["param"], "mode");
+    EXPECT_EQ(menu["value"], "3D");
 }
 
 TEST(SplashSceneTest, LoadingTheSplashAgainKeepsOneOfEachLongLivedObject) {
