@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engagement/detail/Links.h"
-#include "engagement/detail/SiblingOrder.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/services/Services.h"
@@ -61,7 +60,7 @@ void MoreGamesPanel::SetUpButton(SceneObject& object, const Params& entry) {
         object.SetActive(false);
     }
     if (entry.bundleGoogle == services::Services::Device().PackageIdentifier()) {
-        engagement::detail::MoveToLastSibling(object);
+        object.SetAsLastSibling();
     }
     auto* button = object.GetComponent<Button>();
     if (!button) {

@@ -196,6 +196,40 @@ bool FieldTraits<RoutineName>::Read(const nlohmann::json& j, RoutineName& out, F
     return ReadName(j, out, ctx, true);
 }
 
+namespace {
+
+// Whether `arg` converts to what a method or routine taking `kind` wants, so
+// that a wrong one is a load error rather than a failure when invoked.
+bool ArgSuits(ArgKind kind, const MethodArg& arg) {
+    switch (kind) {
+        case ArgKind::Int: {
+            int v;
+            return ConvertArg(arg, v);
+        }
+        case ArgKind::Float: {
+            float v;
+            return ConvertArg(arg, v);
+        }
+        case ArgKind::Bool: {
+            bool v;
+            return ConvertArg(arg, v);
+        }
+        case ArgKind::String: {
+            std::string v;
+            return ConvertArg(arg, v);
+        }
+        case ArgKind::Object: {
+            SceneObject* v;
+            return ConvertArg(arg, v);
+        }
+        case ArgKind::None:
+            return true;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool FieldTraits<SceneEvent>::Read(const nlohmann::json& j, SceneEvent& out, FieldContext& ctx) {
     if (!j.is_array()) {
         ctx.Fail(std::string("expected ") + kKind + ", got " + DescribeJson(j));
@@ -205,9 +239,13 @@ bool FieldTraits<SceneEvent>::Read(const nlohmann::json& j, SceneEvent& out, Fie
     for (size_t i = 0; i < j.size(); ++i) {
         const auto& a = j[i];
         std::string at = "[" + std::to_string(i) + "]: ";
-        if (!a.is_object() || !a.contains("target") || !a.contains("method") ||
-            !a["method"].is_string()) {
-            ctx.Fail(at + "an action is {\"target\": path, \"method\": name, \"arg\": value}");
+        const bool startsRoutine = a.is_object() && a.contains("routine");
+        const char* nameKey = startsRoutine ? "routine" : "method";
+        if (!a.is_object() || !a.contains("target") || !a.contains(nameKey) ||
+            !a[nameKey].is_string() || (startsRoutine && a.contains("method"))) {
+            ctx.Fail(at +
+                     "an action is {\"target\": path, \"method\" (or \"routine\"): name, "
+                     "\"arg\": value}");
             return false;
         }
         SceneObject* target = nullptr;
@@ -219,7 +257,7 @@ bool FieldTraits<SceneEvent>::Read(const nlohmann::json& j, SceneEvent& out, Fie
             ctx.Fail(at + "an action needs a target");
             return false;
         }
-        std::string method = a["method"].get<std::string>();
+        std::string method = a[nameKey].get<std::string>();
         MethodArg arg;
         if (a.contains("arg")) {
             const auto& v = a["arg"];
@@ -246,6 +284,33 @@ bool FieldTraits<SceneEvent>::Read(const nlohmann::json& j, SceneEvent& out, Fie
         std::string typeName = a.contains("component") && a["component"].is_string()
                                    ? a["component"].get<std::string>()
                                    : std::string();
+        if (startsRoutine) {
+            Component* script = nullptr;
+            const RoutineInfo* routine = nullptr;
+            for (size_t k = 0; k < target->ComponentCount() && !script; ++k) {
+                Component* c = target->ComponentAt(k);
+                const TypeInfo* t = Registry::Find(typeid(*c));
+                if (!t || !t->isScript || (!typeName.empty() && t->name != typeName)) {
+                    continue;
+                }
+                if (const RoutineInfo* r = t->FindRoutine(method)) {
+                    script = c;
+                    routine = r;
+                }
+            }
+            if (!script) {
+                ctx.Fail(at + "no script" + (typeName.empty() ? "" : " " + typeName) + " of " +
+                         target->Path() + " has a routine \"" + method + "\"");
+                return false;
+            }
+            if (!ArgSuits(routine->arg, arg)) {
+                ctx.Fail(at + "routine \"" + method + "\" takes " + ArgKindName(routine->arg) +
+                         ", the arg is " + arg.KindName());
+                return false;
+            }
+            event.BindRoutine(script, method, arg);
+            continue;
+        }
         if (method == "SetActive" && typeName.empty()) {
             bool active = false;
             if (!ConvertArg(arg, active)) {
@@ -273,44 +338,10 @@ bool FieldTraits<SceneEvent>::Read(const nlohmann::json& j, SceneEvent& out, Fie
                      target->Path() + " has a method \"" + method + "\"");
             return false;
         }
-        if (info->arg != ArgKind::None) {
-            std::string err;
-            // Check the argument now so that a wrong one is a load error.
-            bool ok = true;
-            switch (info->arg) {
-                case ArgKind::Int: {
-                    int v;
-                    ok = ConvertArg(arg, v);
-                    break;
-                }
-                case ArgKind::Float: {
-                    float v;
-                    ok = ConvertArg(arg, v);
-                    break;
-                }
-                case ArgKind::Bool: {
-                    bool v;
-                    ok = ConvertArg(arg, v);
-                    break;
-                }
-                case ArgKind::String: {
-                    std::string v;
-                    ok = ConvertArg(arg, v);
-                    break;
-                }
-                case ArgKind::Object: {
-                    SceneObject* v;
-                    ok = ConvertArg(arg, v);
-                    break;
-                }
-                case ArgKind::None:
-                    break;
-            }
-            if (!ok) {
-                ctx.Fail(at + "method \"" + method + "\" takes " + ArgKindName(info->arg) +
-                         ", the arg is " + arg.KindName());
-                return false;
-            }
+        if (!ArgSuits(info->arg, arg)) {
+            ctx.Fail(at + "method \"" + method + "\" takes " + ArgKindName(info->arg) +
+                     ", the arg is " + arg.KindName());
+            return false;
         }
         event.BindMethod(found, method, arg);
     }

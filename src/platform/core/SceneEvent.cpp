@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Script.h"
 
 namespace platform {
 
@@ -48,6 +49,15 @@ void SceneEvent::BindMethod(Component* target, std::string method, MethodArg arg
     Edit().push_back(std::move(a));
 }
 
+void SceneEvent::BindRoutine(Component* target, std::string routine, MethodArg arg) {
+    Action a;
+    a.component = target;
+    a.method = std::move(routine);
+    a.arg = std::move(arg);
+    a.routine = true;
+    Edit().push_back(std::move(a));
+}
+
 void SceneEvent::BindSetActive(SceneObject* target, bool active) {
     Action a;
     a.object = target;
@@ -55,6 +65,30 @@ void SceneEvent::BindSetActive(SceneObject* target, bool active) {
     a.arg = MethodArg(active);
     Edit().push_back(std::move(a));
 }
+
+namespace {
+
+void CallMethod(Component& c, const SceneEvent::Action& a) {
+    const TypeInfo* t = Registry::Find(typeid(c));
+    const MethodInfo* m = t ? t->FindMethod(a.method) : nullptr;
+    std::string error;
+    if (!m) {
+        Log::Error("scene event: no method \"" + a.method + "\" on " + c.Owner().Path());
+    } else if (!m->invoke(c, a.arg, error)) {
+        Log::Error("scene event: method \"" + a.method + "\" " + error);
+    }
+}
+
+void StartRoutine(Component& c, const SceneEvent::Action& a) {
+    if (auto* script = dynamic_cast<Script*>(&c)) {
+        script->StartRoutine(a.method, a.arg);  // logs what keeps it from starting
+    } else {
+        Log::Error("scene event: routine \"" + a.method + "\" on " + c.Owner().Path() +
+                   ", which is not a script");
+    }
+}
+
+}  // namespace
 
 void SceneEvent::Invoke() const {
     // Holding the list: actions may rebind this event (a button replacing its
@@ -72,13 +106,10 @@ void SceneEvent::Invoke() const {
             ConvertArg(a.arg, active);
             o->SetActive(active);
         } else if (Component* c = a.component.Get()) {
-            const TypeInfo* t = Registry::Find(typeid(*c));
-            const MethodInfo* m = t ? t->FindMethod(a.method) : nullptr;
-            std::string error;
-            if (!m) {
-                Log::Error("scene event: no method \"" + a.method + "\" on " + c->Owner().Path());
-            } else if (!m->invoke(*c, a.arg, error)) {
-                Log::Error("scene event: method \"" + a.method + "\" " + error);
+            if (a.routine) {
+                StartRoutine(*c, a);
+            } else {
+                CallMethod(*c, a);
             }
         }
     }

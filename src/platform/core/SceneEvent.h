@@ -1,8 +1,9 @@
 #pragma once
 // A list of actions bound to a control or script, in the scene data or in
 // code, invoked together and in the order bound. A data-bound action calls a
-// registered method by name on a component (with an optional argument), or
-// "SetActive" on an object. Targets destroyed since binding are skipped.
+// registered method by name on a component (with an optional argument),
+// starts a registered routine of a script by name, or calls "SetActive" on an
+// object. Targets destroyed since binding are skipped.
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,8 +22,9 @@ class SceneEvent {
     struct Action {
         Ref<Component> component;  // target of a method call, or
         Ref<SceneObject> object;   // target of "SetActive"
-        std::string method;
+        std::string method;        // or the routine's name
         MethodArg arg;
+        bool routine = false;        // starts the routine named `method` instead of calling it
         std::function<void()> call;  // a code-bound listener
         int token = 0;
     };
@@ -34,6 +36,9 @@ class SceneEvent {
     void RemoveAllListeners();
     // Binds a call of `method` on `target` (a registered method of its type).
     void BindMethod(Component* target, std::string method, MethodArg arg = {});
+    // Binds starting the routine `routine` of `target` (a registered routine
+    // of its type), given `arg`; each invoke starts one more run of it.
+    void BindRoutine(Component* target, std::string routine, MethodArg arg = {});
     // Binds "SetActive" with `active` on `target`.
     void BindSetActive(SceneObject* target, bool active);
 

@@ -1,5 +1,7 @@
 #include "platform/core/SceneObject.h"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 #include <unordered_map>
@@ -262,6 +264,42 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
         SetRotation(rot);
     }
     UpdateActiveInHierarchy(parent ? parent->activeInHierarchy_ : scene != nullptr);
+}
+
+namespace {
+
+size_t IndexIn(const std::vector<std::unique_ptr<SceneObject>>& list, const SceneObject* o) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].get() == o) {
+            return i;
+        }
+    }
+    return list.size();
+}
+
+}  // namespace
+
+size_t SceneObject::SiblingIndex() const {
+    const auto* list = parent_ ? &parent_->children_ : scene_ ? &scene_->roots_ : nullptr;
+    return list ? IndexIn(*list, this) : 0;
+}
+
+void SceneObject::SetSiblingIndex(size_t index) {
+    // The list that owns this object: its parent's children or its scene's roots.
+    auto* list = parent_ ? &parent_->children_ : scene_ ? &scene_->roots_ : nullptr;
+    if (!list) {
+        return;
+    }
+    const size_t from = IndexIn(*list, this);
+    if (from == list->size()) {
+        return;
+    }
+    const size_t to = std::min(index, list->size() - 1);
+    if (from < to) {
+        std::rotate(list->begin() + from, list->begin() + from + 1, list->begin() + to + 1);
+    } else if (to < from) {
+        std::rotate(list->begin() + to, list->begin() + from, list->begin() + from + 1);
+    }
 }
 
 SceneObject* SceneObject::FindChild(std::string_view path) const {

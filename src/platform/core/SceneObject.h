@@ -95,6 +95,14 @@ class SceneObject final : public Object {
     // Moves under `parent` (null: a root of the same scene), keeping the
     // world placement when `keepWorld`.
     void SetParent(SceneObject* parent, bool keepWorld = true);
+    // Place among the parent's children (a root: among its scene's roots),
+    // 0 first; finding walks objects in this order, and lists lay out by it.
+    size_t SiblingIndex() const;
+    // Moves this object to `index` among its siblings (past the end: the last
+    // place). Nothing else about it changes: no enable or disable, no move.
+    void SetSiblingIndex(size_t index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling() { SetSiblingIndex(static_cast<size_t>(-1)); }
     size_t ChildCount() const { return children_.size(); }
     SceneObject* Child(size_t i) const { return children_[i].get(); }
     // The descendant at the relative path "A/B/C", or null.

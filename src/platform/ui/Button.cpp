@@ -19,6 +19,7 @@ void Button::OnPointerClick(const PointerEventData& /*event*/) {
     Click();
 }
 
-REGISTER_COMPONENT(Button, base<Selectable>(), field("onClick", &Button::onClick));
+REGISTER_COMPONENT(Button, base<Selectable>(), field("onClick", &Button::onClick),
+                   method("Click", &Button::Click));
 
 }  // namespace platform

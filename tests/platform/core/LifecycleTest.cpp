@@ -176,6 +176,46 @@ TEST_F(LifecycleTest, FindFirstOfTypeLooksThroughTheActiveSceneThenTheKeptObject
     EXPECT_EQ(SceneObject::FindFirstOfType<Recorder>()->label, "kept");
 }
 
+TEST_F(LifecycleTest, SiblingOrderChangesNothingButTheOrder) {
+    auto* list = SceneObject::Create("List");
+    std::vector<SceneObject*> items;
+    for (const char* name : {"a", "b", "c", "d"}) {
+        items.push_back(SceneObject::Create(name, list));
+        items.back()->AddComponent<Recorder>()->label = name;
+    }
+    auto* root2 = SceneObject::Create("Second");
+    world.Step();
+    gCalls.clear();
+    auto order = [&] {
+        std::string out;
+        for (size_t i = 0; i < list->ChildCount(); ++i) {
+            out += list->Child(i)->Name();
+        }
+        return out;
+    };
+    struct Case {
+        const char* name;
+        size_t to;
+        const char* expected;
+    };
+    for (Case c : {Case{"a", 99, "bcda"}, Case{"d", 0, "dbca"}, Case{"c", 1, "dcba"},
+                   Case{"b", 2, "dcba"}, Case{"a", 0, "adcb"}}) {
+        list->FindChild(c.name)->SetSiblingIndex(c.to);
+        EXPECT_EQ(order(), c.expected) << c.name << " to " << c.to;
+    }
+    items[3]->SetAsLastSibling();
+    EXPECT_EQ(items[3]->SiblingIndex(), 3u);
+    EXPECT_TRUE(gCalls.empty()) << "no component is disabled or enabled on the way";
+    const glm::vec3 before = items[0]->Position();
+    items[0]->SetAsLastSibling();
+    EXPECT_EQ(items[0]->Position(), before);
+
+    EXPECT_EQ(root2->SiblingIndex(), 1u);
+    root2->SetAsFirstSibling();
+    EXPECT_EQ(root2->SiblingIndex(), 0u);
+    EXPECT_EQ(list->SiblingIndex(), 1u);
+}
+
 TEST_F(LifecycleTest, ScriptsMayDisableEachOtherDuringUpdate) {
     struct Disabler : Script {
         Ref<Script> other;

@@ -45,6 +45,17 @@ class Binder : public Script {
 REGISTER_SCRIPT(Binder, field("handler", &Binder::handler),
                 field("routineName", &Binder::routineName));
 
+// Routines that scene events start.
+class Starter : public Script {
+  public:
+    std::vector<float> runs;
+    Routine After(float seconds) {
+        co_await Wait(seconds);
+        runs.push_back(seconds);
+    }
+};
+REGISTER_SCRIPT(Starter, routine("After", &Starter::After));
+
 // A field named as the component object's own keys.
 class Kind : public Script {
   public:
@@ -170,6 +181,20 @@ TEST_F(SceneTest, FieldsReferencesAndSceneEventsComeFromTheFile) {
     EXPECT_FALSE(target->ActiveSelf());
 }
 
+TEST_F(SceneTest, SceneEventsStartRoutinesByName) {
+    Write("A", R"({"objects": [{"name": "X", "components": [{"type": "Starter"},
+        {"type": "Holder", "onFire": [{"target": "/X", "routine": "After", "arg": 0.5}]}]}]})");
+    SceneManager::Load("A");
+    world.Step();
+    ASSERT_EQ(SceneManager::ActiveName(), "A");
+    auto* x = SceneObject::Find("X");
+    x->GetComponent<Holder>()->onFire.Invoke();
+    x->GetComponent<Holder>()->onFire.Invoke();
+    EXPECT_EQ(x->GetComponent<Starter>()->RoutineCount(), 2u) << "each invoke starts a run";
+    world.RunUntil(world.Now() + 0.6);
+    EXPECT_EQ(x->GetComponent<Starter>()->runs, (std::vector<float>{0.5f, 0.5f}));
+}
+
 TEST_F(SceneTest, FieldsNamedLikeTheComponentsOwnKeysGoInANestedObject) {
     Write("A", R"({"objects": [{"name": "X", "components": [
         {"type": "Kind", "level": 2, "fields": {"type": 3}}]}]})");
@@ -201,6 +226,12 @@ TEST_F(SceneTest, EveryProblemOfABrokenFileIsNamedAndNothingLoads) {
         {R"({"objects": [{"name": "X", "chilren": []}]})",
          "A.json: /X: chilren: unknown object property"},
         {"{\"objects\": [\n  {\"name\": }\n]}", "A.json:2:12: malformed JSON"},
+        {R"({"objects": [{"name": "X", "components": [{"type": "Starter"}, {"type": "Holder",
+             "onFire": [{"target": "/X", "routine": "Later", "arg": 1}]}]}]})",
+         "A.json: /X: Holder.onFire: [0]: no script of /X has a routine \"Later\""},
+        {R"({"objects": [{"name": "X", "components": [{"type": "Starter"}, {"type": "Holder",
+             "onFire": [{"target": "/X", "routine": "After", "arg": "soon"}]}]}]})",
+         "A.json: /X: Holder.onFire: [0]: routine \"After\" takes a number, the arg is string"},
         {R"({"objects": [{"name": "X", "components": [{"type": "Kind", "fields": 3}]}]})",
          "A.json: /X: Kind.fields: expected an object of field values"},
         {R"({"objects": [{"name": "X", "components": [{"type": "Kind", "fields": {"tpye": 1}}]}]})",
