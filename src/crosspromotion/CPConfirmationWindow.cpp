@@ -167,22 +167,24 @@ void CPConfirmationWindow::Stored(const std::filesystem::path& file) {
 
 platform::Routine CPConfirmationWindow::DownloadVideo(std::shared_ptr<Game>, std::string url,
                                                       std::filesystem::path path) {
-    co_await detail::FetchFile(
+    platform::Routine fetch = detail::FetchFile(
         url, path, [this](const std::string& message) { Log(message); },
         [this](const std::filesystem::path& file) {
             Stored(file);
             SetVideoData(file.string());
         });
+    co_await std::move(fetch);
 }
 
 platform::Routine CPConfirmationWindow::DownloadTexture(std::shared_ptr<Game>, std::string url,
                                                         std::filesystem::path path) {
-    co_await detail::FetchPicture(
+    platform::Routine fetch = detail::FetchPicture(
         url, path, [this](const std::string& message) { Log(message); },
         [this](const std::filesystem::path& file) {
             Stored(file);
             SetTextureData(file.string());
         });
+    co_await std::move(fetch);
 }
 
 }  // namespace CrossPromotion

@@ -208,9 +208,14 @@ void CPModel::PrepareNextAdvertisement() {
     Announce();
 }
 
+// Each routine that takes arguments is made into a named local before it is
+// awaited: awaited in place, GCC 12 released the argument copies of the call
+// a second time after the suspension (AddressSanitizer saw the Game freed
+// while the catalogue still held it).
 Routine CPModel::DownloadGraphicalAsset(std::shared_ptr<Game> game) {
     if (!game->VideoIconUrl.empty()) {
-        co_await LoadGraphicalAsset(game, "/movie", game->VideoIconUrl, true);
+        Routine load = LoadGraphicalAsset(game, "/movie", game->VideoIconUrl, true);
+        co_await std::move(load);
         co_return;
     }
     std::string url;
@@ -219,7 +224,8 @@ Routine CPModel::DownloadGraphicalAsset(std::shared_ptr<Game> game) {
     } else if (dataFile) {
         url = dataFile->HostingUrl + dataFile->IconsPath + game->IconName;
     }
-    co_await LoadGraphicalAsset(game, "/icons", url, false);
+    Routine load = LoadGraphicalAsset(game, "/icons", url, false);
+    co_await std::move(load);
 }
 
 Routine CPModel::LoadGraphicalAsset(std::shared_ptr<Game> game, std::string directorySufix,
@@ -243,31 +249,31 @@ Routine CPModel::LoadGraphicalAsset(std::shared_ptr<Game> game, std::string dire
         }
         co_return;
     }
-    if (isVideo) {
-        co_await DownloadVideo(game, url, *file);
-    } else {
-        co_await DownloadTexture(game, url, *file);
-    }
+    Routine download =
+        isVideo ? DownloadVideo(game, url, *file) : DownloadTexture(game, url, *file);
+    co_await std::move(download);
 }
 
 Routine CPModel::DownloadTexture(std::shared_ptr<Game> game, std::string url,
                                  std::filesystem::path path) {
-    co_await detail::FetchPicture(
+    Routine fetch = detail::FetchPicture(
         url, path, [this](const std::string& message) { app().Log(message); },
         [this, game](const std::filesystem::path& file) {
             UpdateAssetsCacheData(file.string());
             SetTextureData(*game, file);
         });
+    co_await std::move(fetch);
 }
 
 Routine CPModel::DownloadVideo(std::shared_ptr<Game> game, std::string url,
                                std::filesystem::path path) {
-    co_await detail::FetchFile(
+    Routine fetch = detail::FetchFile(
         url, path, [this](const std::string& message) { app().Log(message); },
         [this, game](const std::filesystem::path& file) {
             UpdateAssetsCacheData(file.string());
             SetVideoData(*game, file.string());
         });
+    co_await std::move(fetch);
 }
 
 void CPModel::SetTextureData(Game& game, const std::filesystem::path& path) {
