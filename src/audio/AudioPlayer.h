@@ -4,9 +4,9 @@
 // the schedule's places or, for the triceratops mother, on this object's
 // own audio source. Without a voice schedule in the scene the events are
 // silent and the log says so once.
-#include "audio/detail/ToldOnce.h"
 #include "episodes/PlaySound.h"
 #include "platform/core/Script.h"
+#include "platform/core/WarningOnce.h"
 
 class AudioPlayer : public platform::Script {
   public:
@@ -27,5 +27,5 @@ class AudioPlayer : public platform::Script {
     // The scene's voice schedule, or null (said once).
     PlaySound* Voices();
     void PlayOwn(const platform::AudioClip* clip);
-    game_audio::detail::ToldOnce told_;
+    platform::WarningOnce told_;
 };

@@ -1,10 +1,10 @@
 #pragma once
 // A sound once per scene, `timer` seconds after the scene's first frame; if
 // its source is busy then, as soon as the source falls silent.
-#include "audio/detail/ToldOnce.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Script.h"
+#include "platform/core/WarningOnce.h"
 
 class HorroaudioTimer : public platform::Script {
   public:
@@ -20,5 +20,5 @@ class HorroaudioTimer : public platform::Script {
     void OnUpdate() override;
 
   private:
-    game_audio::detail::ToldOnce told_;
+    platform::WarningOnce told_;
 };

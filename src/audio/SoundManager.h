@@ -8,7 +8,6 @@
 // of two effects asked for in one frame only the second is heard.
 #include <vector>
 
-#include "audio/detail/ToldOnce.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Object.h"
@@ -16,6 +15,7 @@
 #include "platform/core/Routine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Script.h"
+#include "platform/core/WarningOnce.h"
 
 class SoundManager : public platform::Script {
   public:
@@ -88,5 +88,5 @@ class SoundManager : public platform::Script {
 
   private:
     void PlaySfx(const platform::AudioClip* clip);
-    game_audio::detail::ToldOnce told_;
+    platform::WarningOnce told_;
 };

@@ -1,10 +1,10 @@
 #pragma once
 // A sound for whatever enters its trigger volume: at once, or `timer`
 // seconds later. Every contact sounds again, each on its own delay.
-#include "audio/detail/ToldOnce.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Script.h"
+#include "platform/core/WarningOnce.h"
 
 class SoundPlayer : public platform::Script {
   public:
@@ -21,5 +21,5 @@ class SoundPlayer : public platform::Script {
     void OnTriggerEnter(platform::Collider& other) override;
 
   private:
-    game_audio::detail::ToldOnce told_;
+    platform::WarningOnce told_;
 };

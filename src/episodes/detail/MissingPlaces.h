@@ -5,15 +5,14 @@
 // sound; the script says so once per place (the schedules come back to the
 // same place again and again), so a half-built scene still runs and its log
 // stays readable.
-#include <algorithm>
 #include <string>
-#include <vector>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/WarningOnce.h"
 
 namespace episodes::detail {
 
@@ -28,8 +27,7 @@ class MissingPlaces {
                                     const char* field) {
         platform::SceneObject* object = place.Get();
         auto* source = object ? object->GetComponent<platform::AudioSource>() : nullptr;
-        if (!source && std::find(reported_.begin(), reported_.end(), field) == reported_.end()) {
-            reported_.push_back(field);
+        if (!source && reported_.First(field)) {
             platform::Log::Warning(
                 std::string(who_) + ": " + field +
                 (object ? " (" + object->Path() + ") has no audio source" : " is not set") +
@@ -56,7 +54,7 @@ class MissingPlaces {
 
   private:
     const char* who_;
-    std::vector<const char*> reported_;  // field names, which are literals
+    platform::WarningOnce reported_;  // by field name
 };
 
 }  // namespace episodes::detail
