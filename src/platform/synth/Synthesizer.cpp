@@ -1,0 +1,347 @@
+// Rendering. What it must guarantee:
+// - exactly SampleCount(seconds) samples, the same bytes on every run: all
+//   randomness comes from Rng seeded by the recipe's seed, the layer's index
+//   and the hit's or note's index, never from time or addresses;
+// - no allocation in the voice loop: a voice's oscillator, noise, filter and
+//   modulation state live on the stack, and it adds into one float buffer;
+// - curves, cutoffs and modulations are evaluated every kBlock samples and the
+//   amplitude is interpolated between blocks, so sweeps cost little and never
+//   click.
+#include "platform/synth/Synthesizer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/synth/detail/Dsp.h"
+
+namespace platform {
+
+namespace synth_detail {
+
+namespace {
+constexpr int kSineTable = 4096;
+const std::array<float, kSineTable + 1>& SineTable() {
+    static const std::array<float, kSineTable + 1> table = [] {
+        std::array<float, kSineTable + 1> t{};
+        for (int i = 0; i <= kSineTable; ++i) {
+            t[static_cast<size_t>(i)] =
+                static_cast<float>(std::sin(2.0 * 3.14159265358979323846 * i / kSineTable));
+        }
+        return t;
+    }();
+    return table;
+}
+}  // namespace
+
+float Sine01(float x) {
+    const auto& t = SineTable();
+    float f = (x - std::floor(x)) * kSineTable;
+    int i = static_cast<int>(f);
+    if (i >= kSineTable) {
+        i = kSineTable - 1;
+    }
+    const float frac = f - static_cast<float>(i);
+    return t[static_cast<size_t>(i)] +
+           (t[static_cast<size_t>(i) + 1] - t[static_cast<size_t>(i)]) * frac;
+}
+
+}  // namespace synth_detail
+
+namespace {
+
+using namespace synth_detail;
+
+constexpr float kRate = static_cast<float>(Synthesizer::kSampleRate);
+constexpr int64_t kBlock = 32;
+
+// One sounding of a layer: where it starts in the buffer, how long it lasts,
+// and what this sounding adds to the layer's own settings.
+struct Strike {
+    int64_t start = 0;
+    int64_t span = 0;
+    float pitch = 1.0f;  // multiplies frequencies and cutoffs
+    float gain = 1.0f;
+    float noteHz = 0.0f;  // > 0: plays this frequency instead of the layer's
+    uint64_t seed = 1;
+};
+
+float EdgeFade(int64_t i, int64_t span, int64_t attack, int64_t release) {
+    float g = 1.0f;
+    if (attack > 0 && i < attack) {
+        g = static_cast<float>(i) / static_cast<float>(attack);
+    }
+    const int64_t left = span - i;
+    if (release > 0 && left < release) {
+        g = std::min(g, static_cast<float>(left) / static_cast<float>(release));
+    }
+    return g;
+}
+
+void RenderStrike(const SynthLayer& l, const Strike& s, float* out, int64_t outLen, bool wrap) {
+    if (s.span <= 0 || outLen <= 0) {
+        return;
+    }
+    Rng rng(s.seed);
+    PinkNoise pink;
+    BrownNoise brown;
+    Svf svf;
+    float phase = rng.Uniform();
+    float jitterFrom = rng.Bipolar(), jitterTo = rng.Bipolar(), jitterPhase = 0.0f;
+    const int64_t attack = static_cast<int64_t>(l.attack * kRate);
+    const int64_t release = static_cast<int64_t>(l.release * kRate);
+    const float invSpan = 1.0f / static_cast<float>(s.span);
+    const float drive = l.drive > 0.0f ? 1.0f + l.drive : 0.0f;
+    const float driveNorm = drive > 0.0f ? 1.0f / std::tanh(drive) : 1.0f;
+
+    auto amplitudeAt = [&](int64_t i) {
+        const float t = static_cast<float>(i) * invSpan;
+        float a = l.env.Eval(t) * EdgeFade(i, s.span, attack, release);
+        if (l.amDepth > 0.0f) {
+            const float secs = static_cast<float>(i) / kRate;
+            a *= 1.0f - l.amDepth * (0.5f + 0.5f * Sine01(l.amRate * secs));
+        }
+        return a * l.gain * s.gain;
+    };
+
+    float ampStart = amplitudeAt(0);
+    for (int64_t b = 0; b < s.span; b += kBlock) {
+        const int64_t n = std::min(kBlock, s.span - b);
+        const float t = static_cast<float>(b) * invSpan;
+        const float secs = static_cast<float>(b) / kRate;
+        // Frequency of this block, with vibrato and smoothed random jitter.
+        float hz = s.noteHz > 0.0f ? s.noteHz * s.pitch : l.freq.Eval(t) * s.pitch;
+        float semis = 0.0f;
+        if (l.vibratoDepth > 0.0f) {
+            semis += l.vibratoDepth * Sine01(l.vibratoRate * secs);
+        }
+        if (l.jitterDepth > 0.0f && l.jitterRate > 0.0f) {
+            jitterPhase += l.jitterRate * static_cast<float>(n) / kRate;
+            while (jitterPhase >= 1.0f) {
+                jitterPhase -= 1.0f;
+                jitterFrom = jitterTo;
+                jitterTo = rng.Bipolar();
+            }
+            const float w = jitterPhase * jitterPhase * (3.0f - 2.0f * jitterPhase);
+            semis += l.jitterDepth * (jitterFrom + (jitterTo - jitterFrom) * w);
+        }
+        if (semis != 0.0f) {
+            hz *= std::exp2(semis / 12.0f);
+        }
+        const float dt = std::clamp(hz / kRate, 0.0f, 0.49f);
+        if (l.filter != SynthFilter::None) {
+            svf.Set(std::max(10.0f, l.cutoff.Eval(t) * s.pitch), l.q, kRate);
+        }
+        const float ampEnd = amplitudeAt(b + n);
+        const float ampStep = (ampEnd - ampStart) / static_cast<float>(n);
+        float amp = ampStart;
+
+        int64_t idx = s.start + b;
+        for (int64_t k = 0; k < n; ++k, ++idx, amp += ampStep) {
+            float x;
+            switch (l.wave) {
+                case SynthWave::Sine:
+                    x = Sine01(phase);
+                    break;
+                case SynthWave::Triangle:
+                    x = phase < 0.5f ? 4.0f * phase - 1.0f : 3.0f - 4.0f * phase;
+                    break;
+                case SynthWave::Saw:
+                    x = 2.0f * phase - 1.0f - PolyBlep(phase, dt);
+                    break;
+                case SynthWave::Square: {
+                    float q = phase < l.pulseWidth ? 1.0f : -1.0f;
+                    q += PolyBlep(phase, dt);
+                    float p2 = phase - l.pulseWidth;
+                    if (p2 < 0.0f) {
+                        p2 += 1.0f;
+                    }
+                    q -= PolyBlep(p2, dt);
+                    x = q;
+                    break;
+                }
+                case SynthWave::Noise:
+                    x = rng.Bipolar();
+                    break;
+                case SynthWave::Pink:
+                    x = pink.Next(rng.Bipolar());
+                    break;
+                case SynthWave::Brown:
+                default:
+                    x = brown.Next(rng.Bipolar());
+                    break;
+            }
+            phase += dt;
+            if (phase >= 1.0f) {
+                phase -= 1.0f;
+            }
+            if (l.filter != SynthFilter::None) {
+                float lo, band, hi;
+                svf.Run(x, lo, band, hi);
+                x = l.filter == SynthFilter::Lowpass    ? lo
+                    : l.filter == SynthFilter::Highpass ? hi
+                                                        : band;
+            }
+            if (drive > 0.0f) {
+                x = std::tanh(x * drive) * driveNorm;
+            }
+            int64_t at = idx;
+            if (wrap) {
+                at %= outLen;
+            } else if (at < 0 || at >= outLen) {
+                continue;
+            }
+            out[at] += x * amp;
+        }
+        ampStart = ampEnd;
+    }
+}
+
+uint64_t Mix(uint64_t a, uint64_t b) {
+    return a * 0x100000001B3ull ^ (b + 0x9E3779B97F4A7C15ull + (a << 6) + (a >> 2));
+}
+
+void RenderLayers(const SynthRecipe& r, float* out, int64_t len) {
+    const double seconds = static_cast<double>(len) / kRate;
+    for (size_t li = 0; li < r.layers.size(); ++li) {
+        const SynthLayer& l = r.layers[li];
+        const uint64_t layerSeed = Mix(r.seed, li + 1);
+        const int64_t from = static_cast<int64_t>(l.from * seconds * kRate);
+        const int64_t to = static_cast<int64_t>(l.to * seconds * kRate);
+        if (l.hits <= 0) {
+            RenderStrike(l, Strike{from, to - from, r.pitch, 1.0f, 0.0f, layerSeed}, out, len,
+                         false);
+            continue;
+        }
+        Rng place(Mix(layerSeed, 0xC0FFEE));
+        const int64_t hitLen = std::max<int64_t>(1, static_cast<int64_t>(l.hitLength * kRate));
+        for (int h = 0; h < l.hits; ++h) {
+            int64_t start;
+            if (l.hitEvery > 0.0f) {
+                start = from + static_cast<int64_t>(static_cast<double>(h) * l.hitEvery * kRate);
+            } else {
+                const int64_t room = std::max<int64_t>(0, to - from - hitLen);
+                start = from + static_cast<int64_t>(place.Uniform() * static_cast<float>(room));
+            }
+            const float pitch = r.pitch * std::exp2(l.hitPitchSpread * place.Bipolar() / 12.0f);
+            const float gain = 1.0f - l.hitGainSpread * place.Uniform();
+            if (start >= to) {
+                break;
+            }
+            RenderStrike(l,
+                         Strike{start, std::min(hitLen, len - start), pitch, gain, 0.0f,
+                                Mix(layerSeed, static_cast<uint64_t>(h) + 2)},
+                         out, len, false);
+        }
+    }
+}
+
+float MidiHz(int midi) {
+    return 440.0f * std::exp2(static_cast<float>(midi - 69) / 12.0f);
+}
+
+void RenderMusic(const SynthRecipe& r, float* out, int64_t len) {
+    const SynthMusic& m = r.music;
+    const double seconds = static_cast<double>(len) / kRate;
+    const double barGuess = 240.0 / m.bpm;
+    const int64_t bars = std::max<int64_t>(1, std::llround(seconds / barGuess));
+    const double barSec = seconds / static_cast<double>(bars);
+    const int64_t phraseBars = static_cast<int64_t>(m.chords.size()) * m.barsPerChord;
+    const int scaleSize = static_cast<int>(m.scale.size());
+    auto noteOf = [&](int degree, int octave) {
+        const int oct = degree >= 0 ? degree / scaleSize : -((-degree + scaleSize - 1) / scaleSize);
+        const int idx = degree - oct * scaleSize;
+        return m.root + 12 * (octave + oct) + m.scale[static_cast<size_t>(idx)];
+    };
+    for (size_t pi = 0; pi < m.parts.size(); ++pi) {
+        const SynthPart& p = m.parts[pi];
+        const int64_t steps = static_cast<int64_t>(p.steps.size());
+        const double stepSec = barSec / static_cast<double>(steps);
+        const int64_t span =
+            std::max<int64_t>(1, static_cast<int64_t>(p.noteSteps * stepSec * kRate));
+        const uint64_t partSeed = Mix(r.seed, 1000 + pi);
+        for (int64_t bar = 0; bar < bars; ++bar) {
+            const int64_t phrase = bar / phraseBars;
+            if (p.phrases[static_cast<size_t>(phrase) % p.phrases.size()] != '1') {
+                continue;
+            }
+            const int chord = m.chords[static_cast<size_t>((bar / m.barsPerChord) %
+                                                           static_cast<int64_t>(m.chords.size()))];
+            for (int64_t st = 0; st < steps; ++st) {
+                const char c = p.steps[static_cast<size_t>(st)];
+                if (c == '.') {
+                    continue;
+                }
+                const uint64_t noteSeed = Mix(partSeed, static_cast<uint64_t>(bar * steps + st));
+                int tone = 0;
+                if (c == 'r') {
+                    tone = static_cast<int>(Rng(noteSeed).Next() % 3u);
+                } else if (c >= '0' && c <= '6') {
+                    tone = c - '0';
+                }
+                const int64_t start = static_cast<int64_t>(
+                    (static_cast<double>(bar) * barSec + static_cast<double>(st) * stepSec) *
+                    kRate);
+                const int voices = p.chord ? 3 : 1;
+                for (int v = 0; v < voices; ++v) {
+                    const float hz =
+                        p.pitched ? MidiHz(noteOf(chord + 2 * (tone + v), p.octave)) : 0.0f;
+                    RenderStrike(p.voice,
+                                 Strike{start, span, r.pitch, 1.0f / static_cast<float>(voices), hz,
+                                        Mix(noteSeed, static_cast<uint64_t>(v))},
+                                 out, len, true);
+                }
+            }
+        }
+    }
+}
+
+std::vector<int16_t> Quantise(const std::vector<float>& buf, float peak) {
+    float loudest = 0.0f;
+    for (float v : buf) {
+        loudest = std::max(loudest, std::fabs(v));
+    }
+    const float scale = loudest > 0.0f ? peak / loudest : 0.0f;
+    std::vector<int16_t> pcm(buf.size());
+    for (size_t i = 0; i < buf.size(); ++i) {
+        const float v = std::clamp(buf[i] * scale, -1.0f, 1.0f);
+        pcm[i] = static_cast<int16_t>(std::lrint(v * 32767.0f));
+    }
+    return pcm;
+}
+
+}  // namespace
+
+size_t Synthesizer::SampleCount(double seconds) {
+    return seconds > 0.0 ? static_cast<size_t>(std::llround(seconds * kSampleRate)) : 0;
+}
+
+std::vector<int16_t> Synthesizer::Render(const SynthRecipe& recipe, double seconds) {
+    std::vector<float> buf(SampleCount(seconds), 0.0f);
+    const auto len = static_cast<int64_t>(buf.size());
+    if (recipe.isMusic) {
+        RenderMusic(recipe, buf.data(), len);
+    } else {
+        RenderLayers(recipe, buf.data(), len);
+    }
+    return Quantise(buf, recipe.peak);
+}
+
+std::vector<int16_t> Synthesizer::NeutralTone(double seconds) {
+    SynthRecipe r;
+    r.peak = 0.25f;
+    SynthLayer l;
+    l.wave = SynthWave::Sine;
+    l.freq = SynthCurve::Constant(440.0f);
+    l.attack = 0.01f;
+    l.release = 0.05f;
+    r.layers.push_back(l);
+    std::vector<float> buf(SampleCount(seconds), 0.0f);
+    const int64_t tone = std::min<int64_t>(static_cast<int64_t>(buf.size()),
+                                           static_cast<int64_t>(0.25 * kSampleRate));
+    RenderStrike(l, Strike{0, tone, 1.0f, 1.0f, 0.0f, 1}, buf.data(),
+                 static_cast<int64_t>(buf.size()), false);
+    return Quantise(buf, r.peak);
+}
+
+}  // namespace platform

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "common/TempDir.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Log.h"
+#include "platform/render/AssetsRoot.h"
+#include "platform/synth/SoundBank.h"
+#include "platform/synth/Synthesizer.h"
+
+using namespace platform;
+
+namespace {
+
+double Rms(const std::vector<int16_t>& s, size_t from = 0, size_t to = SIZE_MAX) {
+    to = std::min(to, s.size());
+    double sum = 0.0;
+    for (size_t i = from; i < to; ++i) {
+        sum += static_cast<double>(s[i]) * s[i];
+    }
+    return to > from ? std::sqrt(sum / static_cast<double>(to - from)) / 32768.0 : 0.0;
+}
+
+const SynthSound& Listed(const char* name) {
+    const AudioClip* clip = AudioClip::Find(name);
+    EXPECT_NE(clip, nullptr) << name << " is not in the clip list";
+    return SoundBank::Get(name, clip ? clip->Length() : 1.0);
+}
+
+// One clip of each family of sounds the game makes.
+struct Family {
+    const char* family;
+    const char* clip;
+};
+const Family kFamilies[] = {
+    {"roar", "TRexRoar"},
+    {"weak roar", "TRexWeakRoar"},
+    {"screech", "RaptorScreech"},
+    {"scream", "HorrorScream"},
+    {"hoot", "Brachio1"},
+    {"honk", "TriceMlode1"},
+    {"horn", "ParasaurSound"},
+    {"squawk", "Fly1"},
+    {"grunt", "Stego"},
+    {"knock", "Pachy"},
+    {"wings", "Flyer1"},
+    {"stomp", "TrexStomp"},
+    {"impact", "CameraImpact"},
+    {"rock fall", "RockFall"},
+    {"gate", "GateOpen"},
+    {"cave door", "CaveDoorOpen"},
+    {"crash", "Crash"},
+    {"beep", "Beep"},
+    {"step", "Step"},
+    {"cloth", "Cloth"},
+    {"lamps", "CarLightsOn"},
+    {"ui click", "Click"},
+    {"ui jingle", "BonusWinned"},
+    {"music", "MenuMusic"},
+};
+
+TEST(SynthesizerTest, EveryFamilySoundsForExactlyTheListedLength) {
+    for (const Family& f : kFamilies) {
+        SCOPED_TRACE(std::string(f.family) + " (" + f.clip + ")");
+        const SynthSound& s = Listed(f.clip);
+        EXPECT_FALSE(s.standIn) << SoundBank::Problem(f.clip);
+        EXPECT_EQ(s.samples.size(),
+                  static_cast<size_t>(std::llround(AudioClip::Find(f.clip)->Length() * 48000.0)));
+        EXPECT_GT(Rms(s.samples), 0.01) << "not silence";
+    }
+}
+
+TEST(SynthesizerTest, EveryListedClipHasAUsableRecipe) {
+    for (const AudioClip* clip : AudioClip::All()) {
+        EXPECT_EQ(SoundBank::Problem(clip->Name()), "") << clip->Name();
+    }
+}
+
+TEST(SynthesizerTest, VariantsAndSpeciesSoundDifferent) {
+    const std::pair<const char*, const char*> kPairs[] = {
+        {"TriceMlode1", "TriceMlode2"}, {"TrexWin1", "TrexWin2"}, {"Brachio1", "BrachioIdle1"},
+        {"TRexRoar", "Spinozaur"},      {"Flyer1", "Flyer2"},     {"TRexRoar", "TRexWeakRoar"}};
+    for (const auto& [a, b] : kPairs) {
+        const auto& sa = Listed(a).samples;
+        const auto& sb = Listed(b).samples;
+        const size_t n = std::min(sa.size(), sb.size());
+        EXPECT_FALSE(std::equal(sa.begin(), sa.begin() + static_cast<long>(n), sb.begin()))
+            << a << " and " << b;
+    }
+}
+
+TEST(SynthesizerTest, TheSameRecipeGivesTheSameBytesAndMusicLoopsWithoutASeam) {
+    auto recipe = SynthRecipe::FromJson(
+        nlohmann::json::parse(R"({"seed": 5, "music": {"bpm": 120, "chords": [0, 3],
+            "parts": [{"steps": "r.r.r.r.", "noteSteps": 6,
+                       "voice": {"wave": "saw", "filter": {"type": "lowpass", "cutoff": 900}}}]}})"),
+        {});
+    const auto a = Synthesizer::Render(recipe, 4.0);
+    EXPECT_EQ(a, Synthesizer::Render(recipe, 4.0));
+    ASSERT_EQ(a.size(), 192000u);
+    // Notes ring on past the end of the last bar: their tails open the track,
+    // so the first sample is not silence and the jump at the seam is small.
+    EXPECT_GT(Rms(a, 0, 480), 0.01);
+    EXPECT_LT(std::abs(a.front() - a.back()), 6000);
+}
+
+TEST(SynthesizerTest, ABadRecipeOrAMissingOneIsOneMessageAndANeutralTone) {
+    testutil::TempDir dir;
+    testutil::AssetsRoot root(dir.Path());
+    root.Write("audio_recipes.json", R"({"recipes": [
+        {"clip": "Good", "layers": [{"wave": "noise"}]},
+        {"clip": "Typo", "layers": [{"wave": "sine", "frq": 300}]},
+        {"clip": "Range", "layers": [{"wave": "sine", "freq": -4}]},
+        {"clip": "Wave", "layers": [{"wave": "kazoo"}]},
+        {"clip": "Twice", "layers": [{"wave": "sine"}]},
+        {"clip": "Twice", "layers": [{"wave": "saw"}]},
+        {"clip": "Child", "base": "Later", "seed": 3},
+        {"clip": "Later", "layers": [{"wave": "sine"}]}]})");
+    LogCapture log;
+    EXPECT_FALSE(SoundBank::Get("Good", 0.5).standIn);
+    const std::pair<const char*, const char*> kBad[] = {{"Typo", "unknown member \"frq\""},
+                                                        {"Range", "layers[0].freq"},
+                                                        {"Wave", "layers[0].wave"},
+                                                        {"Twice", "a second recipe"},
+                                                        {"Child", "no recipe \"Later\" above"},
+                                                        {"Missing", "no recipe"}};
+    for (const auto& [clip, why] : kBad) {
+        SCOPED_TRACE(clip);
+        for (int i = 0; i < 2; ++i) {
+            const SynthSound& s = SoundBank::Get(clip, 1.5);
+            EXPECT_TRUE(s.standIn);
+            EXPECT_EQ(s.samples.size(), 72000u);
+            EXPECT_GT(Rms(s.samples, 0, 12000), 0.01) << "a tone, never silence";
+            EXPECT_EQ(Rms(s.samples, 24000), 0.0) << "a short one";
+        }
+        EXPECT_EQ(log.Count(std::string("clip \"") + clip + "\""), 1);
+        EXPECT_TRUE(log.Contains(why)) << SoundBank::Problem(clip);
+    }
+}
+
+TEST(SynthesizerTest, AnUnreadableRecipeFileLeavesEveryClipATone) {
+    testutil::TempDir dir;
+    testutil::AssetsRoot root(dir.Path());
+    root.Write("audio_recipes.json", "{\"recipes\": [");
+    LogCapture log;
+    EXPECT_TRUE(SoundBank::Get("Anything", 0.3).standIn);
+    EXPECT_EQ(log.Count("audio_recipes.json"), 2) << "the file once, the clip once";
+    EXPECT_TRUE(log.Contains("clip \"Anything\""));
+}
+
+}  // namespace
