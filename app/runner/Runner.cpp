@@ -12,6 +12,7 @@
 #include "platform/core/Paths.h"
 #include "platform/core/PreferenceStore.h"
 #include "platform/core/SceneFile.h"
+#include "platform/mesh/MeshLibrary.h"
 #include "platform/services/LocalNotificationService.h"
 
 namespace runner {
@@ -70,6 +71,26 @@ int PrefsCommand(const RunOptions& options) {
     return 0;
 }
 
+// A scene file's problems, and then those of the meshes its renderers name:
+// a scene with a broken mesh still runs (with a placeholder), but its author
+// wants to hear of it.
+void CheckSceneFile(const std::filesystem::path& file, std::vector<platform::SceneProblem>& found) {
+    std::string error;
+    auto text = platform::ReadWholeFile(file, &error);
+    if (!text) {
+        found.push_back({file.string(), "", "", "", error.empty() ? "no such file" : error});
+        return;
+    }
+    nlohmann::json doc;
+    if (!platform::SceneFile::Parse(*text, file.string(), doc, found)) {
+        return;
+    }
+    platform::Scene scratch(platform::SceneFile::DeclaredName(doc), -1);
+    if (platform::SceneFile::Instantiate(doc, file.string(), scratch, found)) {
+        platform::MeshLibrary::CheckScene(scratch, file.string(), found);
+    }
+}
+
 // Reads every scene file (of the build table, or the ones given) without
 // running it, and prints one line per problem.
 int CheckCommand(const std::vector<std::string>& paths) {
@@ -102,7 +123,7 @@ int CheckCommand(const std::vector<std::string>& paths) {
     size_t problems = 0;
     for (auto& file : files) {
         std::vector<platform::SceneProblem> found;
-        platform::SceneFile::Check(file, found);
+        CheckSceneFile(file, found);
         for (auto& p : found) {
             std::cout << p.ToString() << "\n";
         }

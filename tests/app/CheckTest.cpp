@@ -44,6 +44,18 @@ TEST(CheckTest, EachBrokenFileGetsOnePreciseLine) {
          R"({"objects": [{"name": "Rex", "components": [{"type": "AudioSource", "clip": "NoSuchRoar"}]}]})",
          "/Rex: AudioSource.clip: unknown audio clip \"NoSuchRoar\" (not listed in "
          "assets/audio_clips.json)"},
+        {"unknown-mesh",
+         R"({"objects": [{"name": "Rex", "components": [{"type": "MeshRenderer", "mesh": "Cub"}]}]})",
+         "/Rex: MeshRenderer.mesh: unknown mesh \"Cub\" (a primitive: Cube, Sphere, Capsule, "
+         "Cylinder, Cone, Plane, Quad; \"models/<Name>\" for assets/models/<Name>.json; "
+         "\"track/<clip>\" for scenes/clips/<clip>.json)"},
+        {"missing-model",
+         R"({"objects": [{"name": "Dinos", "children": [{"name": "Rex", "active": false,
+              "components": [{"type": "MeshRenderer", "mesh": "models/NoSuchDino"}]}]}]})",
+         "/Dinos/Rex: MeshRenderer.mesh: assets/models/NoSuchDino.json: no such file"},
+        {"missing-track-clip",
+         R"({"objects": [{"name": "Track", "components": [{"type": "MeshRenderer", "mesh": "track/NoSuchClip"}]}]})",
+         "/Track: MeshRenderer.mesh: "},
     };
     testutil::TempDir dir;
     for (const Case& c : cases) {
@@ -51,6 +63,12 @@ TEST(CheckTest, EachBrokenFileGetsOnePreciseLine) {
         std::ofstream(file) << c.json;
         auto r = RunDinopark({"check", file.string()});
         EXPECT_EQ(r.exitCode, 1) << c.name;
+        if (std::string(c.name) == "missing-track-clip") {
+            // The clip reader words its own message; it names the clip's file.
+            EXPECT_EQ(r.out.rfind(file.string() + ": " + c.line, 0), 0u) << r.out;
+            EXPECT_NE(r.out.find("NoSuchClip"), std::string::npos) << r.out;
+            continue;
+        }
         EXPECT_EQ(r.out, file.string() + ": " + c.line + "\n") << c.name;
     }
 }

@@ -4,6 +4,6 @@
 
 namespace platform {
 
-REGISTER_COMPONENT(MeshRenderer, base<Renderer>());
+REGISTER_COMPONENT(MeshRenderer, base<Renderer>(), field("mesh", &MeshRenderer::mesh));
 
 }  // namespace platform

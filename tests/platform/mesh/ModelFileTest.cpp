@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include "../render/AssetsRoot.h"
+#include "MeshChecks.h"
+#include "common/TempDir.h"
+#include "common/TestWorld.h"
+#include "platform/core/SceneObject.h"
+#include "platform/mesh/MeshLibrary.h"
+#include "platform/mesh/ModelFile.h"
+#include "platform/mesh/Primitives.h"
+#include "platform/render/MeshRenderer.h"
+
+using namespace platform;
+
+namespace {
+
+TEST(ModelFile, PartsArePlacedColouredAndMirrored) {
+    const auto doc = nlohmann::json::parse(R"({
+      "parts": [
+        {"shape": "Cube", "position": [0, 1, 0], "scale": [2, 1, 1], "color": "#FF0000"},
+        {"loft": [[0.5, 0, 0, 0.1], [1.5, 0, 0, 0.2, 0.1]], "sides": 5, "color": [0, 0, 1],
+         "mirror": true, "name": "arm"},
+        {"shape": "Sphere", "rotation": [0, 90, 0], "scale": 0.5, "smooth": true}
+      ]})");
+    Mesh m;
+    std::string error;
+    ASSERT_TRUE(ModelFile::Parse(doc, m, error)) << error;
+    EXPECT_EQ(testutil::OpenEdges(m), "");
+    EXPECT_EQ(testutil::NormalsAgainstWinding(m), 0);
+    EXPECT_GT(testutil::SignedVolume(m), 0.0);
+    // The cube spans x -1..1; the arm and its reflection end in flat caps at 1.5 either way.
+    EXPECT_NEAR(m.bounds.min.x, -1.5f, 1e-4f);
+    EXPECT_NEAR(m.bounds.max.x, 1.5f, 1e-4f);
+    EXPECT_NEAR(m.bounds.max.y, 1.5f, 1e-4f);
+    int red = 0, blue = 0, white = 0;
+    for (const auto& v : m.vertices) {
+        red += v.color == glm::vec4(1, 0, 0, 1);
+        blue += v.color == glm::vec4(0, 0, 1, 1);
+        white += v.color == glm::vec4(1);
+    }
+    EXPECT_EQ(red, 36);  // faceted: three vertices per triangle
+    EXPECT_GT(blue, 0);
+    EXPECT_EQ(white, static_cast<int>(Primitives::Sphere().vertices.size()));  // smooth
+}
+
+TEST(ModelFile, BadEntriesAreNamed) {
+    struct Case {
+        const char* json;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"([])", "model: a model file is an object"},
+        {R"({"parts": []})", "parts: a model needs a list of one part or more"},
+        {R"({"parts": [{"shape": "Cub"}]})", "parts[0].shape: expected a primitive"},
+        {R"({"parts": [{"shape": "Cube", "loft": [[0,0,0,1],[0,0,1,1]]}]})",
+         "parts[0]: a part has either"},
+        {R"({"parts": [{"position": [0, 0]}]})", "parts[0].position: expected [x, y, z]"},
+        {R"({"parts": [{"loft": [[0, 0, 0, 1], [0, 0, 1]]}]})", "parts[0].loft[1]: a point is"},
+        {R"({"parts": [{"loft": [[0, 0, 0, 1], [0, 0, 0, 1]]}]})",
+         "parts[0].loft[1]: two points of a loft in one place"},
+        {R"({"parts": [{"loft": [[0, 0, 0, -1], [0, 0, 1, 1]]}]})",
+         "parts[0].loft[0]: radii cannot be negative"},
+        {R"({"parts": [{"shape": "Cube", "color": "red"}]})", "parts[0].color:"},
+        {R"({"parts": [{"shape": "Cube", "scale": [1, 0, 1]}]})",
+         "parts[0].scale: a scale of zero"},
+        {R"({"parts": [{"shape": "Cube", "colour": "#FF0000"}]})",
+         "parts[0].colour: unknown member"},
+        {R"({"parts": [{"shape": "Cube", "sides": 2}]})", "parts[0].sides: expected a whole"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        Mesh m;
+        std::string error;
+        EXPECT_FALSE(ModelFile::Parse(nlohmann::json::parse(c.json), m, error));
+        EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
+        EXPECT_TRUE(m.vertices.empty());
+    }
+}
+
+// A scene object whose renderer names `mesh`.
+MeshRenderer& Renderer(testutil::TestWorld& world, const char* name, const char* mesh) {
+    (void)world;
+    auto* o = SceneObject::Create(name);
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->mesh = mesh;
+    return *r;
+}
+
+TEST(MeshLibrary, BrokenModelsGiveOnePlaceholderAndOneMessageNamingObjectAndFile) {
+    testutil::TempDir root;
+    testutil::AssetsRoot assets(root.Path());
+    assets.Write("models/Good.json", R"({"parts": [{"shape": "Cone", "color": "#00FF00"}]})");
+    assets.Write("models/Broken.json", R"({"parts": [{"shape": "Cube",)");
+    assets.Write("models/Wrong.json", R"({"parts": [{"shape": "Cube", "scale": "big"}]})");
+    testutil::TestWorld world;
+    struct Case {
+        const char* object;
+        const char* mesh;
+        const char* message;  // "" when it resolves
+    };
+    const Case cases[] = {
+        {"Good", "models/Good", ""},
+        {"Ball", "Sphere", ""},
+        {"Broken", "models/Broken",
+         "/Broken: MeshRenderer.mesh: assets/models/Broken.json: malformed JSON"},
+        {"Wrong", "models/Wrong",
+         "/Wrong: MeshRenderer.mesh: assets/models/Wrong.json: parts[0].scale: expected [x, y, z]"},
+        {"Missing", "models/Nope",
+         "/Missing: MeshRenderer.mesh: assets/models/Nope.json: no such file"},
+        {"Escape", "models/../settings",
+         "/Escape: MeshRenderer.mesh: \"../settings\" is not a model name"},
+        {"Typo", "Cub", "/Typo: MeshRenderer.mesh: unknown mesh \"Cub\""},
+        {"NoClip", "track/Nope", "/NoClip: MeshRenderer.mesh: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.object);
+        MeshRenderer& r = Renderer(world, c.object, c.mesh);
+        world.log.Clear();
+        auto first = MeshLibrary::For(r);
+        auto again = MeshLibrary::For(r);
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first, again) << "resolved once and kept";
+        EXPECT_EQ(first->placeholder, *c.message != '\0');
+        if (*c.message) {
+            ASSERT_EQ(world.log.Lines().size(), 1u) << "one message, however often it is drawn";
+            EXPECT_EQ(world.log.Lines()[0].text.rfind(c.message, 0), 0u)
+                << world.log.Lines()[0].text;
+            EXPECT_EQ(world.log.Lines()[0].level, LogLevel::Error);
+            EXPECT_EQ(first->vertices.front().color, glm::vec4(1, 0, 1, 1));
+        } else {
+            EXPECT_TRUE(world.log.Lines().empty());
+        }
+    }
+    // A renderer that names nothing draws nothing and says nothing.
+    world.log.Clear();
+    EXPECT_EQ(MeshLibrary::For(Renderer(world, "Empty", "")), nullptr);
+    EXPECT_TRUE(world.log.Lines().empty());
+}
+
+}  // namespace
