@@ -23,6 +23,8 @@ REGISTER_SCRIPT(CoasterControllerSWLXR, field("info", &CoasterControllerSWLXR::i
                 field("startDelay", &CoasterControllerSWLXR::startDelay),
                 method("Reset", &CoasterControllerSWLXR::Reset),
                 method("Rewind", &CoasterControllerSWLXR::Rewind),
+                method("FastForward", &CoasterControllerSWLXR::FastForwardSeconds),
+                method("FastForwardNormalized", &CoasterControllerSWLXR::FastForwardNormalized),
                 method("SetSpeed", &CoasterControllerSWLXR::SetSpeed));
 
 namespace {

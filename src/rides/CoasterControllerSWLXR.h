@@ -45,6 +45,11 @@ class CoasterControllerSWLXR : public platform::Script {
     // Moves every cart that has an AnimationDelay `time` past its offset:
     // seconds, or passes of the clip when `normalizedTime`.
     void FastForward(float time, bool normalizedTime);
+    // The two forms of FastForward that scene data reaches by name, one
+    // argument each: "FastForward" in seconds, "FastForwardNormalized" in
+    // passes of the clip.
+    void FastForwardSeconds(float time) { FastForward(time, false); }
+    void FastForwardNormalized(float time) { FastForward(time, true); }
     // Sets the playback speed of every cart (1 = normal, 0 holds).
     void SetSpeed(float speed);
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/animation/ClipPlayer.h"
+#include "platform/ui/Button.h"
 #include "rides/AnimationDelay.h"
 #include "rides/CoasterControllerSWLXR.h"
 #include "rides/RideWorld.h"
@@ -200,6 +201,28 @@ TEST(CoasterControllerSWLXRTest, FastForwardMovesPastTheOffsetInSecondsOrInPasse
     // Half a lap of the 120 s clip past the 48.5 s offset: the trains keep their spacing.
     EXPECT_FLOAT_EQ(StateOf(*controller.cartAnimations[2]).Time(), 108.5f);
     EXPECT_FLOAT_EQ(StateOf(*controller.cartAnimations[1]).Time(), 90.0f);
+}
+
+TEST(CoasterControllerSWLXRTest, SceneDataReachesFastForwardInSecondsAndInPasses) {
+    RideWorld world;
+    json objects = Coaster({{"trains", 2}});
+    objects.push_back(
+        {{"name", "Skip"},
+         {"components",
+          {{{"type", "Button"},
+            {"onClick", {{{"target", "/Coaster"}, {"method", "FastForward"}, {"arg", 10}}}}}}}});
+    objects.push_back(
+        {{"name", "SkipPasses"},
+         {"components",
+          {{{"type", "Button"},
+            {"onClick",
+             {{{"target", "/Coaster"}, {"method", "FastForwardNormalized"}, {"arg", 0.5}}}}}}}});
+    world.Load(objects);
+    auto& controller = Controller();
+    world.Get<Button>("/Skip").onClick.Invoke();
+    EXPECT_FLOAT_EQ(StateOf(*controller.cartAnimations[2]).Time(), 58.5f);
+    world.Get<Button>("/SkipPasses").onClick.Invoke();
+    EXPECT_FLOAT_EQ(StateOf(*controller.cartAnimations[2]).Time(), 108.5f);
 }
 
 TEST(CoasterControllerSWLXRTest, ResetReplacesTheCopiesAndRewinds) {

@@ -57,8 +57,25 @@ TEST(SteelCoasterSceneTest, TwoMoreTrainsRunAQuarterAndAHalfOfTheRideAhead) {
     }
 }
 
+TEST(SteelCoasterSceneTest, TheTrainsHoldAtTheStationUntilTheBoardStartsThem) {
+    SteelCoasterWorld world;
+    SceneObject& seat = world.Object("/Coaster/Train/Cart1");
+    const glm::vec3 station = seat.Position();
+    world.RunUntil(20.0);
+    EXPECT_EQ(seat.Position(), station) << "no ride before the start";
+    EXPECT_EQ(world.DinosaurEvents().size(), 0u);
+    auto& coaster = world.Get<CoasterControllerSWLXR>("/Coaster");
+    const float ahead = coaster.cartAnimations[3]->States().front().Time();
+    EXPECT_FLOAT_EQ(ahead, 24.25f) << "the trains ahead wait where they stand";
+    world.Tap("StartButton");
+    world.Step(60);
+    EXPECT_GT(glm::length(seat.Position() - station), 1.0f);
+    EXPECT_NEAR(coaster.cartAnimations[3]->States().front().Time(), ahead + 1.0f, 2.0f / 60);
+}
+
 TEST(SteelCoasterSceneTest, TheRideWakesThePterosaurTheRaptorAndTheTrexInTurn) {
     SteelCoasterWorld world;
+    world.Tap("StartButton");
     world.RunUntil(45.0);
     EXPECT_EQ(world.DinosaurEvents(),
               (std::vector<std::string>{"Pterodaktyl:Fly", "Raptor:Attack", "Trex:Jump"}));
@@ -73,7 +90,7 @@ TEST(SteelCoasterSceneTest, TheRideWakesThePterosaurTheRaptorAndTheTrexInTurn) {
     EXPECT_EQ(world.Count("animator.param", "name", "Awake"), 1);
 }
 
-TEST(SteelCoasterSceneTest, TheBoardStartsTheMusicOnceRidesAgainAndLeavesForTheMenu) {
+TEST(SteelCoasterSceneTest, TheBoardStartsTheRideOnceRidesAgainByReloadingAndLeavesForTheMenu) {
     SteelCoasterWorld world;
     world.Step(30);
     world.Tap("StartButton");
@@ -85,17 +102,20 @@ TEST(SteelCoasterSceneTest, TheBoardStartsTheMusicOnceRidesAgainAndLeavesForTheM
 
     world.RunUntil(15.0);
     EXPECT_EQ(world.DinosaurEvents().size(), 1u);
+    const int loads = world.Count("scene.load", "scene", "SteelCoaster");
     world.Tap("RestartButton");
-    world.Step();
+    world.Step(6);
+    EXPECT_EQ(world.Count("scene.load", "scene", "SteelCoaster"), loads + 1) << "a reload";
+    EXPECT_EQ(SceneManager::ActiveName(), "SteelCoaster");
     auto& coaster = world.Get<CoasterControllerSWLXR>("/Coaster");
-    EXPECT_LT(coaster.cartAnimations[0]->States().front().Time(), 0.1f) << "back at the station";
-    world.RunUntil(30.0);
-    EXPECT_EQ(world.DinosaurEvents(),
-              (std::vector<std::string>{"Pterodaktyl:Fly", "Pterodaktyl:Fly"}))
-        << "the second lap starts the list over";
+    EXPECT_EQ(coaster.cartAnimations[0]->States().front().Time(), 0.0f) << "back at the station";
+    EXPECT_FALSE(world.Get<RideControll>("/RideControl").locked) << "and ready to start again";
+    world.Tap("StartButton");
+    world.Step(2);
+    EXPECT_EQ(world.Count("audio.play", "path", "/Coaster/Train/Cart1/Music"), 2);
 
     world.Tap("MenuButton");
-    world.Step(2);
+    world.Step(6);
     EXPECT_EQ(SceneManager::ActiveName(), "Menu");
 }
 
