@@ -5,7 +5,7 @@
 #include "common/TestWorld.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/Button.h"
+#include "platform/ui/Pointer.h"
 #include "platform/vr_runtime/VRSettings.h"
 
 using namespace platform;
@@ -60,7 +60,7 @@ TEST_F(RewardedVideoSceneTest, TheScenesButtonLeadsStraightToTheMenu) {
     Camera* camera = SceneObject::Find("Main Camera")->GetComponent<Camera>();
     EXPECT_TRUE(AtOrigin(*camera));
     world.trace.Clear();
-    SceneObject::Find("MenuButton")->GetComponent<Button>()->Click();
+    Pointer::Touch().Tap(SceneObject::Find("MenuButton"));
     world.Step(2);
     EXPECT_EQ(SceneManager::ActiveName(), "Menu");
     auto loads = world.trace.Named("scene.load");

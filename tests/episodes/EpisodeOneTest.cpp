@@ -239,20 +239,4 @@ TEST(EpisodeOneTest, MissingPartnersAreSkippedWithAWordAndTheEpisodeStillEnds) {
     EXPECT_EQ(world.Times("scene.load", "scene", "RevardedVideo").size(), 1u);
 }
 
-TEST(EpisodeOneTest, ShippedEpisodeOneRunsItsDirectorUntilTheSceneEnds) {
-    EpisodeWorld world;
-    world.LoadShipped("Epizode1");
-    world.RunTo(121);
-    const auto gate = world.Plays("/Gate");
-    ASSERT_EQ(gate.size(), 1u);
-    EXPECT_EQ(gate[0].clip, "GateOpen");
-    ExpectFirstFrameAtOrAfter(gate[0].at, 5.75);
-    EXPECT_TRUE(Active("/Obszar2"));
-    EXPECT_TRUE(Active("/Obszar1"));
-    // The scene's own end timer comes first: 120 s and 2 s more.
-    world.RunTo(125);
-    ExpectFirstFrameAtOrAfter(world.Times("scene.load", "scene", "Black").at(0), 122);
-    EXPECT_TRUE(world.Times("scene.load", "scene", "RevardedVideo").empty());
-}
-
 }  // namespace

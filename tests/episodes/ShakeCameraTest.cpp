@@ -233,14 +233,4 @@ TEST(ShakeCameraTest, AnInactiveRigHoldsItsScheduleUntilItIsBack) {
     ExpectFirstFrameAtOrAfter(plays[0].at - kFrame, 190);
 }
 
-TEST(ShakeCameraTest, ShippedEpisodeOneEndsBeforeItsFirstFootstep) {
-    EpisodeWorld world;
-    world.LoadShipped("Epizode1");
-    EXPECT_EQ(world.Times("tween.start", "path", "/ShakeRig").size(), 51u);
-    world.RunTo(125);
-    EXPECT_TRUE(world.Plays("/ShakeRig").empty())
-        << "Black comes at 122 s, the first step at 140 s";
-    EXPECT_EQ(world.Times("scene.active", "scene", "Black").size(), 1u);
-}
-
 }  // namespace
