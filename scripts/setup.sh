@@ -9,7 +9,9 @@ shift || true
 packages=(build-essential cmake ninja-build pkg-config
   nlohmann-json3-dev libglm-dev libcurl4-openssl-dev libpng-dev libturbojpeg0-dev
   libtweeny-dev libcpp-httplib-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev
-  python3 ca-certificates)
+  python3 ca-certificates
+  libglfw3-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri fonts-dejavu-core
+  xvfb xauth)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -18,10 +18,21 @@ struct RunOptions {
     std::vector<std::pair<std::string, std::string>> settings;  // --set KEY=VALUE
     std::string traceFile;  // "" = no trace, "-" = standard output
     std::string inputFile;
+    // The screen in pixels: the window's or the pictures' size, and what
+    // headless runs lay the interface out for (taps at pixels).
+    int width = 1280;
+    int height = 720;
+    bool secondsGiven = false;
+    // shot: game seconds to take pictures at, as given and as numbers, and
+    // the folder they go to; tour: the folder for its pictures ("" none).
+    std::vector<std::string> shotLabels;
+    std::vector<double> shotTimes;
+    std::string outDir;
+    bool fullscreen = false;  // play
 };
 
 struct CommandLine {
-    std::string command;  // run, tour, prefs, notifications, check
+    std::string command;  // run, shot, play, tour, prefs, notifications, check
     RunOptions run;
     std::vector<std::string> paths;  // check's files
 };

@@ -11,6 +11,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Trace.h"
 #include "platform/input/InputScript.h"
+#include "platform/render/Screen.h"
 #include "platform/services/Services.h"
 
 namespace runner {
@@ -61,6 +62,7 @@ bool GameRun::Start(std::string& error) {
     eo.dataDirectory = options_.dataDir.empty() ? platform::Paths::DataDirectory()
                                                 : std::filesystem::path(options_.dataDir);
     engine_ = std::make_unique<platform::Engine>(std::move(eo));
+    platform::Screen::SetSize(options_.width, options_.height);
 
     namespace svc = platform::services;
     try {

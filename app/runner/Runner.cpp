@@ -5,6 +5,7 @@
 
 #include "app/runner/CommandLine.h"
 #include "app/runner/GameRun.h"
+#include "app/runner/ShotRun.h"
 #include "app/runner/Tour.h"
 #include "app/runner/TraceWriter.h"
 #include "platform/core/AtomicFile.h"
@@ -143,6 +144,9 @@ int RunMain(const std::vector<std::string>& args) {
     }
     if (cl->command == "run") {
         return RunCommand(cl->run);
+    }
+    if (cl->command == "shot") {
+        return ShotCommand(cl->run);
     }
     if (cl->command == "tour") {
         return RunTour(cl->run.dataDir, std::cout);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
@@ -53,6 +54,35 @@ glm::vec3 Camera::Forward() const {
     return Owner().Forward();
 }
 
+glm::mat4 Camera::ViewMatrix() const {
+    // The scene is left-handed (x right, y up, z forward) and GL's camera
+    // space right-handed looking along -z: undoing the camera's pose and
+    // mirroring z maps the one onto the other (a mirror, so triangle winding
+    // flips; the drawing culls no faces).
+    const SceneObject& o = Owner();
+    glm::mat4 world = glm::translate(glm::mat4(1.0f), o.Position()) * glm::mat4_cast(o.Rotation());
+    glm::mat4 flip = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f));
+    return flip * glm::inverse(world);
+}
+
+glm::mat4 Camera::ProjectionMatrix(float aspect) const {
+    float nearPlane = std::max(nearClipPlane, 1e-4f);
+    float farPlane = std::max(farClipPlane, nearPlane * 1.001f);
+    return glm::perspective(glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f)),
+                            std::max(aspect, 1e-4f), nearPlane, farPlane);
+}
+
+void Camera::ScreenPointToRay(const glm::vec2& pixel, const glm::vec2& screen, glm::vec3& origin,
+                              glm::vec3& direction) const {
+    glm::vec2 size = glm::max(screen, glm::vec2(1.0f));
+    glm::vec2 ndc(pixel.x / size.x * 2.0f - 1.0f, 1.0f - pixel.y / size.y * 2.0f);
+    glm::mat4 inverse = glm::inverse(ProjectionMatrix(size.x / size.y) * ViewMatrix());
+    glm::vec4 nearPoint = inverse * glm::vec4(ndc, -1.0f, 1.0f);
+    glm::vec4 farPoint = inverse * glm::vec4(ndc, 1.0f, 1.0f);
+    origin = glm::vec3(nearPoint) / nearPoint.w;
+    direction = glm::normalize(glm::vec3(farPoint) / farPoint.w - origin);
+}
+
 void Camera::OnEnable() {
     RenderSystem::Get().cameras.push_back(this);
 }
@@ -66,6 +96,9 @@ REGISTER_COMPONENT(Camera, field("stereoTargetEye", &Camera::stereoTargetEye),
                    field("fieldOfView", &Camera::fieldOfView),
                    field("nearClipPlane", &Camera::nearClipPlane),
                    field("farClipPlane", &Camera::farClipPlane),
-                   field("layerCullSpherical", &Camera::layerCullSpherical));
+                   field("layerCullSpherical", &Camera::layerCullSpherical),
+                   field("clearFlags", &Camera::clearFlags),
+                   field("backgroundColor", &Camera::backgroundColor),
+                   field("depth", &Camera::depth));
 
 }  // namespace platform

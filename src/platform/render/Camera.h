@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/EnumNames.h"
 
@@ -16,6 +17,8 @@ namespace platform {
 // The eye a camera renders to in stereo (VR) mode; None renders to the
 // whole screen.
 enum class StereoTargetEye { None, Left, Right, Both };
+// What a camera shows behind the scene: the sky's gradient, or one colour.
+enum class CameraClearFlags { Skybox, SolidColor };
 
 class Camera : public Component {
   public:
@@ -28,6 +31,10 @@ class Camera : public Component {
     // Measure an object's distance for layer culling as a straight line from
     // the camera (true) instead of along the view axis.
     bool layerCullSpherical = false;
+    CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+    Color backgroundColor{0.0f, 0.0f, 0.0f, 1.0f};  // with SolidColor
+    // Draw order among the cameras that draw; higher draws later, over lower.
+    float depth = 0.0f;
 
     // The first enabled camera on an active object tagged "MainCamera" (in
     // the order they were enabled), or null.
@@ -47,6 +54,15 @@ class Camera : public Component {
     // Renders to a stereo eye (its target is not None).
     bool RendersToStereoEye() const { return stereoTargetEye != StereoTargetEye::None; }
 
+    // World to camera space (the camera looks along -z there, as GL expects).
+    glm::mat4 ViewMatrix() const;
+    // The perspective of this camera for a view `aspect` (width / height) wide.
+    glm::mat4 ProjectionMatrix(float aspect) const;
+    // The ray from the camera through the pixel `pixel` (origin top left) of a
+    // `screen`-pixel view: its origin on the near plane and its unit direction.
+    void ScreenPointToRay(const glm::vec2& pixel, const glm::vec2& screen, glm::vec3& origin,
+                          glm::vec3& direction) const;
+
   protected:
     void OnEnable() override;
     void OnDisable() override;
@@ -58,3 +74,4 @@ class Camera : public Component {
 }  // namespace platform
 
 DP_ENUM_NAMES(platform::StereoTargetEye, None, Left, Right, Both)
+DP_ENUM_NAMES(platform::CameraClearFlags, Skybox, SolidColor)

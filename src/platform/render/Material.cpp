@@ -21,11 +21,12 @@ nlohmann::json ColorJson(const Color& c) {
 }  // namespace
 
 Material::Material(const Material& other)
-    : name(other.name), colors_(other.colors_), textures_(other.textures_) {}
+    : name(other.name), shader(other.shader), colors_(other.colors_), textures_(other.textures_) {}
 
 Material& Material::operator=(const Material& other) {
     if (this != &other) {
         name = other.name;
+        shader = other.shader;
         colors_ = other.colors_;
         textures_ = other.textures_;
     }
@@ -167,6 +168,14 @@ bool FieldTraits<std::shared_ptr<Material>>::Read(const nlohmann::json& j,
             if (!FieldTraits<std::string>::Read(value, m->name, ctx)) {
                 return fail(key);
             }
+        } else if (key == "shader") {
+            if (!FieldTraits<std::string>::Read(value, m->shader, ctx)) {
+                return fail(key);
+            }
+            if (m->shader != Material::kLit && m->shader != Material::kUnlit) {
+                ctx.Fail("unknown shader \"" + m->shader + "\" (one of: Lit, Unlit)");
+                return fail(key);
+            }
         } else if (key == "color") {
             Color c;
             if (!FieldTraits<Color>::Read(value, c, ctx)) {
@@ -208,7 +217,7 @@ bool FieldTraits<std::shared_ptr<Material>>::Read(const nlohmann::json& j,
             }
         } else {
             ctx.Fail("unknown member \"" + key +
-                     "\" (one of: name, color, mainTexture, mainTextureOffset, "
+                     "\" (one of: name, shader, color, mainTexture, mainTextureOffset, "
                      "mainTextureScale, colors, textures)");
             return false;
         }

@@ -25,6 +25,10 @@ class Material {
   public:
     static constexpr std::string_view kColor = "_Color";
     static constexpr std::string_view kMainTexture = "_MainTex";
+    // The two ways of drawing: lit by the sun and ambient light, or as its
+    // colours are (interface, sky, signs).
+    static constexpr std::string_view kLit = "Lit";
+    static constexpr std::string_view kUnlit = "Unlit";
 
     Material() = default;
     explicit Material(std::string materialName) : name(std::move(materialName)) {}
@@ -33,6 +37,7 @@ class Material {
     Material& operator=(const Material& other);
 
     std::string name;
+    std::string shader{kLit};  // kLit or kUnlit
 
     // The colour `property` (white when never set).
     Color GetColor(std::string_view property = kColor) const;
@@ -88,7 +93,7 @@ class Material {
     Ref<Component> owner_;
 };
 
-// Scene data gives a material as an object: {"name", "color", "mainTexture",
+// Scene data gives a material as an object: {"name", "shader", "color", "mainTexture",
 // "mainTextureOffset", "mainTextureScale", "colors": {property: colour},
 // "textures": {property: texture name}}, every member optional.
 template <>

@@ -28,9 +28,15 @@ template <>
 struct detail::UIFields<Image> {
     static constexpr auto picture = &Image::picture_;
     static constexpr auto fillAmount = &Image::fillAmount_;
+    static constexpr auto type = &Image::type_;
+    static constexpr auto fillMethod = &Image::fillMethod_;
+    static constexpr auto fillOrigin = &Image::fillOrigin_;
 };
 
 REGISTER_COMPONENT(Image, base<Graphic>(), field("picture", detail::UIFields<Image>::picture),
-                   field("fillAmount", detail::UIFields<Image>::fillAmount));
+                   field("fillAmount", detail::UIFields<Image>::fillAmount),
+                   field("imageType", detail::UIFields<Image>::type),
+                   field("fillMethod", detail::UIFields<Image>::fillMethod),
+                   field("fillOrigin", detail::UIFields<Image>::fillOrigin));
 
 }  // namespace platform

@@ -24,6 +24,10 @@ struct detail::UIFields<Selectable> {
     static constexpr auto interactable = &Selectable::interactable_;
 };
 
-REGISTER_COMPONENT(Selectable, field("interactable", detail::UIFields<Selectable>::interactable));
+REGISTER_COMPONENT(Selectable, field("interactable", detail::UIFields<Selectable>::interactable),
+                   field("normalColor", &Selectable::normalColor),
+                   field("highlightedColor", &Selectable::highlightedColor),
+                   field("pressedColor", &Selectable::pressedColor),
+                   field("disabledColor", &Selectable::disabledColor));
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 // `interactable` flag is on and no enabled canvas group above it says
 // otherwise; a control that is not usable still takes the pointer's
 // notifications (nothing behind it gets them) but does nothing with them.
+#include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/ui/detail/UIFields.h"
 
@@ -16,6 +17,11 @@ class Selectable : public Component {
     void SetInteractable(bool interactable);
     // Own flag and canvas groups together: whether the player can use it now.
     bool IsInteractable() const;
+
+    Color normalColor{1.0f, 1.0f, 1.0f, 1.0f};
+    Color highlightedColor{0.78f, 0.9f, 1.0f, 1.0f};
+    Color pressedColor{0.62f, 0.66f, 0.72f, 1.0f};
+    Color disabledColor{0.62f, 0.62f, 0.62f, 0.55f};
 
   private:
     template <class>

@@ -19,9 +19,13 @@ template <>
 struct detail::UIFields<Text> {
     static constexpr auto text = &Text::text_;
     static constexpr auto fontSize = &Text::fontSize_;
+    static constexpr auto alignment = &Text::alignment_;
+    static constexpr auto wrap = &Text::wrap_;
 };
 
 REGISTER_COMPONENT(Text, base<Graphic>(), field("text", detail::UIFields<Text>::text),
-                   field("fontSize", detail::UIFields<Text>::fontSize));
+                   field("fontSize", detail::UIFields<Text>::fontSize),
+                   field("alignment", detail::UIFields<Text>::alignment),
+                   field("wrap", detail::UIFields<Text>::wrap));
 
 }  // namespace platform

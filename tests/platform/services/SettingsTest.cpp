@@ -38,6 +38,9 @@ TEST(SettingsTest, TheShippedFileHoldsEverySettingTheServicesRead) {
         {"social.twitter.web", Settings::Type::Text},
         {"device.installed_packages", Settings::Type::TextList},
         {"device.has_gyroscope", Settings::Type::Boolean},
+        {"display.eye_separation_mm", Settings::Type::Number},
+        {"display.lens_k1", Settings::Type::Number},
+        {"display.lens_k2", Settings::Type::Number},
     };
     for (const auto& [key, type] : expected) {
         ASSERT_TRUE(settings.Has(key)) << key;

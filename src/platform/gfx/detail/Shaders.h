@@ -1,0 +1,161 @@
+#pragma once
+// The renderer's GLSL ES 3.00 sources. Attribute locations are fixed here
+// and bound by the vertex array objects of GpuMesh and the interface batch.
+namespace platform::gfx::detail {
+
+// Meshes, instanced: per vertex position, normal, colour and texture
+// coordinate; per instance the model matrix (four columns), a tint and the
+// texture's scale (xy) and offset (zw). Lit by one sun and ambient light,
+// faded by distance into the horizon's colour.
+inline const char* kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+layout(location = 8) in vec4 aTint;
+layout(location = 9) in vec4 aUvTransform;
+uniform mat4 uViewProjection;
+out vec3 vNormal;
+out vec4 vColor;
+out vec2 vUv;
+out vec3 vWorld;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(model) * aNormal;
+    vColor = aColor * aTint;
+    vUv = aUv * aUvTransform.xy + aUvTransform.zw;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+inline const char* kMeshFragment = R"(#version 300 es
+precision mediump float;
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUv;
+in vec3 vWorld;
+uniform sampler2D uTexture;
+uniform bool uUnlit;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+out vec4 outColor;
+void main() {
+    vec4 color = vColor * texture(uTexture, vUv);
+    if (!uUnlit) {
+        vec3 n = normalize(vNormal);
+        // Both faces take light: the drawing culls none, and thin parts
+        // (leaves, signs) are seen from either side.
+        float direct = abs(dot(n, -uSunDirection));
+        color.rgb *= uAmbient + uSunColor * direct;
+    }
+    float distance = length(vWorld - uCameraPosition);
+    float fog = clamp((distance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    color.rgb = mix(color.rgb, uFogColor, fog);
+    outColor = color;
+}
+)";
+
+// The sky: a full-screen triangle whose view rays pick a gradient from the
+// ground colour through the horizon to the zenith.
+inline const char* kSkyVertex = R"(#version 300 es
+uniform mat4 uInverseViewProjection;
+out vec3 vDirection;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec4 nearPoint = uInverseViewProjection * vec4(corner, -1.0, 1.0);
+    vec4 farPoint = uInverseViewProjection * vec4(corner, 1.0, 1.0);
+    vDirection = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
+    gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+inline const char* kSkyFragment = R"(#version 300 es
+precision mediump float;
+in vec3 vDirection;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+out vec4 outColor;
+void main() {
+    float up = normalize(vDirection).y;
+    vec3 color = up >= 0.0 ? mix(uHorizon, uZenith, pow(up, 0.6))
+                           : mix(uHorizon, uGround, clamp(-up * 4.0, 0.0, 1.0));
+    outColor = vec4(color, 1.0);
+}
+)";
+
+// Interface quads, the reticle and text: position (screen or world), texture
+// coordinate and colour per vertex. Glyph atlases hold coverage in red.
+inline const char* kQuadVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+inline const char* kQuadFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform bool uCoverage;
+out vec4 outColor;
+void main() {
+    vec4 texel = texture(uTexture, vUv);
+    outColor = uCoverage ? vec4(vColor.rgb, vColor.a * texel.r) : vColor * texel;
+}
+)";
+
+// The viewer's lenses: each eye's picture drawn into its half with a radial
+// distortion r' = r (1 + k1 r^2 + k2 r^4) that the lenses undo; what falls
+// outside the eye's picture stays black.
+inline const char* kLensVertex = R"(#version 300 es
+out vec2 vPosition;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vPosition = corner;
+    gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+
+inline const char* kLensFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vPosition;
+uniform sampler2D uEye;
+uniform vec2 uCoefficients;
+uniform float uAspect;
+out vec4 outColor;
+void main() {
+    // Radii in units of the eye's half height; the top and bottom edge
+    // midpoints stay at the picture's edges, the corners fall outside.
+    vec2 p = vec2(vPosition.x * uAspect, vPosition.y);
+    float r2 = dot(p, p);
+    float scale = 1.0 + uCoefficients.x * r2 + uCoefficients.y * r2 * r2;
+    float norm = 1.0 + uCoefficients.x + uCoefficients.y;
+    vec2 uv = vPosition * scale / norm * 0.5 + 0.5;
+    if (uv.x < 0.0 || uv.x > 1.0 || uv.y < 0.0 || uv.y > 1.0) {
+        outColor = vec4(0.0, 0.0, 0.0, 1.0);
+    } else {
+        outColor = vec4(texture(uEye, uv).rgb, 1.0);
+    }
+}
+)";
+
+}  // namespace platform::gfx::detail
