@@ -14,7 +14,7 @@
 #include "platform/gfx/detail/Font.h"
 #include "platform/gfx/detail/GL.h"
 #include "platform/gfx/detail/GpuMesh.h"
-#include "platform/gfx/detail/MeshLibrary.h"
+#include "platform/gfx/detail/GpuMeshCache.h"
 #include "platform/gfx/detail/QuadBatch.h"
 #include "platform/gfx/detail/ShaderProgram.h"
 #include "platform/gfx/detail/Shaders.h"
@@ -96,7 +96,7 @@ struct SceneRenderer::State {
     detail::ShaderProgram meshProgram;
     detail::ShaderProgram skyProgram;
     detail::ShaderProgram lensProgram;
-    std::unique_ptr<detail::MeshLibrary> meshes;
+    std::unique_ptr<detail::GpuMeshCache> meshes;
     std::unique_ptr<detail::TextureCache> textures;
     detail::QuadBatch quads;
     detail::Font font;
@@ -198,7 +198,7 @@ bool SceneRenderer::Init(const RenderOptions& options, std::string& error) {
     s.uLensCoefficients = s.lensProgram.Uniform("uCoefficients");
     s.uLensAspect = s.lensProgram.Uniform("uAspect");
 
-    s.meshes = std::make_unique<detail::MeshLibrary>();
+    s.meshes = std::make_unique<detail::GpuMeshCache>();
     s.textures = std::make_unique<detail::TextureCache>();
     glGenBuffers(1, &s.instanceBuffer);
     glGenVertexArrays(1, &s.emptyVao);
@@ -267,7 +267,10 @@ void SceneRenderer::State::CollectObject(const SceneObject& object, bool inCanva
         }
         Item item;
         bool placeholder = false;
-        item.mesh = &meshes->For(*renderer, placeholder);
+        item.mesh = meshes->For(*renderer, placeholder);
+        if (!item.mesh) {
+            continue;
+        }
         item.model = object.LocalToWorld();
         item.layer = object.Layer();
         item.order = renderer->sortingOrder;
@@ -450,6 +453,12 @@ void SceneRenderer::State::DrawMeshes(const View& view, const glm::vec3& fogColo
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
                                 GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
+            // A translucent solid shows only its near side: its far side,
+            // drawn in no particular order, would streak through it. Meshes
+            // wind outwards; the view's mirror makes those clockwise.
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            glFrontFace(GL_CW);
         }
         glUniform1i(uUnlit, batch.unlit ? 1 : 0);
         glBindTexture(GL_TEXTURE_2D, batch.texture);
@@ -458,6 +467,7 @@ void SceneRenderer::State::DrawMeshes(const View& view, const glm::vec3& fogColo
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
 }
 
 void SceneRenderer::State::DrawReticle(const View& view) {
@@ -659,6 +669,7 @@ void SceneRenderer::Render(int width, int height, unsigned framebuffer) {
     }
     s.Collect();
     s.textures->Sweep();
+    s.meshes->Sweep();
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width, height);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);

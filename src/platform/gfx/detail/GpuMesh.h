@@ -9,15 +9,9 @@
 #include <span>
 
 #include "platform/gfx/detail/GL.h"
+#include "platform/mesh/Mesh.h"
 
 namespace platform::gfx::detail {
-
-struct MeshVertex {
-    glm::vec3 position;
-    glm::vec3 normal;
-    glm::vec4 color;
-    glm::vec2 uv;
-};
 
 // What the instance buffer holds per drawn instance.
 struct InstanceData {
