@@ -42,6 +42,10 @@ bool SplitPair(const std::string& text, std::pair<std::string, std::string>& out
 
 }  // namespace
 
+const char* Version() {
+    return "dinopark 1.0.0";
+}
+
 const char* Usage() {
     return "usage:\n"
            "  dinopark run [--scene NAME | --scene-file PATH] [--seconds S] [--fps F]\n"
@@ -66,6 +70,17 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         return std::nullopt;
     }
     CommandLine cl;
+    // Asking for help or the version is never a mistake, wherever it stands.
+    for (const std::string& a : args) {
+        if (a == "--help" || a == "-h") {
+            cl.command = "help";
+            return cl;
+        }
+    }
+    if (args[0] == "--version") {
+        cl.command = "version";
+        return cl;
+    }
     cl.command = args[0];
     bool isShot = cl.command == "shot";
     bool isPlay = cl.command == "play";
@@ -133,9 +148,11 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                 return std::nullopt;
             }
             double n = 0;
-            if (!ParseNumber(v, n) || n <= 0 || (a == "--fps" && n > 10000)) {
-                error = "bad number \"" + v + "\" for " + a + " (a positive number" +
-                        (a == "--fps" ? " up to 10000)" : ")");
+            // Below one frame a second a single frame would span more than a second of
+            // game time, and far below it a run would never end a frame.
+            if (!ParseNumber(v, n) || n <= 0 || (a == "--fps" && (n < 1 || n > 10000))) {
+                error = "bad number \"" + v + "\" for " + a +
+                        (a == "--fps" ? " (a number from 1 to 10000)" : " (a positive number)");
                 return std::nullopt;
             }
             if (isShot) {

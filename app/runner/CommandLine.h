@@ -32,7 +32,7 @@ struct RunOptions {
 };
 
 struct CommandLine {
-    std::string command;  // run, shot, play, tour, prefs, notifications, check
+    std::string command;  // run, shot, play, tour, prefs, notifications, check, help, version
     RunOptions run;
     std::vector<std::string> paths;  // check's files
 };
@@ -42,7 +42,9 @@ struct CommandLine {
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
                                             std::string& error);
 
-// The usage text printed with every refusal.
+// The usage text printed with every refusal, and on standard output for --help.
 const char* Usage();
+// One line naming the program and its version, for --version.
+const char* Version();
 
 }  // namespace runner

@@ -10,10 +10,12 @@
 #include "app/runner/TraceWriter.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Engine.h"
+#include "platform/core/JsonReader.h"
 #include "platform/core/Paths.h"
 #include "platform/core/PreferenceStore.h"
 #include "platform/core/SceneFile.h"
 #include "platform/mesh/MeshLibrary.h"
+#include "platform/core/Utf8.h"
 #include "platform/services/LocalNotificationService.h"
 
 namespace runner {
@@ -43,7 +45,7 @@ int RunCommand(const RunOptions& options) {
     GameRun run(options);
     std::string error;
     if (!run.Start(error)) {
-        return Refuse(error);
+        return Refuse(platform::ValidUtf8(error));
     }
     run.RunToEnd();
     run.Finish();
@@ -63,12 +65,14 @@ int PrefsCommand(const RunOptions& options) {
         std::cout << "{}\n";
         return 0;
     }
-    try {
-        std::cout << nlohmann::json::parse(*text).dump(2) << "\n";
-    } catch (const std::exception& e) {
-        std::cerr << "dinopark: " << file.string() << " cannot be read: " << e.what() << "\n";
+    platform::JsonReadError jsonError;
+    std::optional<nlohmann::json> document = platform::ReadJson(*text, &jsonError);
+    if (!document) {
+        std::cerr << "dinopark: " << file.string() << " cannot be read: " << jsonError.message
+                  << "\n";
         return 1;
     }
+    std::cout << document->dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     return 0;
 }
 
@@ -105,8 +109,12 @@ int CheckCommand(const std::vector<std::string>& paths) {
             return 1;
         }
         try {
-            const nlohmann::json doc = nlohmann::json::parse(*text);
-            for (auto& n : doc.at("scenes")) {
+            platform::JsonReadError jsonError;
+            std::optional<nlohmann::json> doc = platform::ReadJson(*text, &jsonError);
+            if (!doc) {
+                throw std::runtime_error(jsonError.message);
+            }
+            for (auto& n : doc->at("scenes")) {
                 auto file = platform::Paths::Scenes() / (n.get<std::string>() + ".json");
                 // A scene of the table without a file yet is allowed: it loads empty.
                 if (std::filesystem::exists(file)) {
@@ -126,7 +134,7 @@ int CheckCommand(const std::vector<std::string>& paths) {
         std::vector<platform::SceneProblem> found;
         CheckSceneFile(file, found);
         for (auto& p : found) {
-            std::cout << p.ToString() << "\n";
+            std::cout << platform::ValidUtf8(p.ToString()) << "\n";
         }
         problems += found.size();
     }
@@ -141,6 +149,14 @@ int RunMain(const std::vector<std::string>& args) {
     auto cl = ParseCommandLine(args, error);
     if (!cl) {
         return Refuse(error);
+    }
+    if (cl->command == "help") {
+        std::cout << Usage();
+        return 0;
+    }
+    if (cl->command == "version") {
+        std::cout << Version() << "\n";
+        return 0;
     }
     if (cl->command == "run") {
         return RunCommand(cl->run);

@@ -10,7 +10,8 @@ std::string Str(const nlohmann::ordered_json& line, const char* key) {
         return {};
     }
     const auto& v = line[key];
-    return v.is_string() ? v.get<std::string>() : v.dump();
+    return v.is_string() ? v.get<std::string>()
+                         : v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace
@@ -136,7 +137,9 @@ std::string Timeline::Describe(const nlohmann::ordered_json& line) {
         if (k == "t" || k == "frame" || k == "event") {
             continue;
         }
-        s += " " + k + "=" + (v.is_string() ? v.get<std::string>() : v.dump());
+        s += " " + k + "=" +
+             (v.is_string() ? v.get<std::string>()
+                            : v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     }
     return s;
 }

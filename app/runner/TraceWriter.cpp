@@ -31,7 +31,10 @@ TraceWriter::~TraceWriter() {
 }
 
 std::function<void(const TraceWriter::Line&)> TraceWriter::ToStream(std::ostream& stream) {
-    return [&stream](const Line& line) { stream << line.dump() << '\n'; };
+    // Fields quote outside text; bytes that are not UTF-8 are replaced, never fatal.
+    return [&stream](const Line& line) {
+        stream << line.dump(-1, ' ', false, Line::error_handler_t::replace) << '\n';
+    };
 }
 
 }  // namespace runner

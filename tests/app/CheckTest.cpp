@@ -99,4 +99,67 @@ TEST(CheckTest, AMissingSceneFileIsRefusedNamingThePath) {
     EXPECT_NE(r.err.find("/nonexistent/Park.json"), std::string::npos) << r.err;
 }
 
+// Files a hostile or broken source could hand the game: each is refused with one clear line,
+// and nothing crashes, hangs or reads without end.
+TEST(CheckTest, HostileFilesAreRefusedWithoutCrashOrEndlessRead) {
+    auto chain = [](int depth) {
+        std::string open, close;
+        for (int i = 0; i < depth; ++i) {
+            open += R"({"name": "n", "children": [)";
+            close += "]}";
+        }
+        return R"({"objects": [)" + open + R"({"name": "leaf"})" + close + "]}";
+    };
+    struct Case {
+        const char* name;
+        std::string json;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {"deep-json", chain(12000), "nested deeper than 256 levels"},
+        {"deep-objects", chain(120), "children: objects nested deeper than 100 levels"},
+        {"huge-number",
+         R"({"objects": [{"name": "T", "components": [{"type": "LoadSceneOnStart", "delay": 1e999}]}]})",
+         "delay: the number 1e999 is beyond the range of a double"},
+        {"beyond-float",
+         R"({"objects": [{"name": "T", "components": [{"type": "LoadSceneOnStart", "delay": 1e39}]}]})",
+         "/T: LoadSceneOnStart.delay: the number 1e+39 is beyond the range of a float"},
+        {"beyond-float-vector", R"({"objects": [{"name": "T", "position": [0, -4e38, 0]}]})",
+         "/T: position: the number -4e+38 at [1] is beyond the range of a float"},
+        {"half-character", "{\"objects\": [{\"name\": \"caf\xC3\"}]}", "malformed JSON"},
+    };
+    testutil::TempDir dir;
+    for (const Case& c : cases) {
+        auto file = dir / (std::string(c.name) + ".json");
+        std::ofstream(file) << c.json;
+        auto r = RunDinopark({"check", file.string()});
+        EXPECT_EQ(r.exitCode, 1) << c.name << r.err.substr(0, 300);
+        EXPECT_NE(r.out.find(c.fragment), std::string::npos)
+            << c.name << ": " << r.out.substr(0, 400);
+        EXPECT_TRUE(nlohmann::json(r.out).dump().size() > 0) << "output is valid UTF-8";
+    }
+    auto zero = RunDinopark({"check", "/dev/zero"});
+    EXPECT_EQ(zero.exitCode, 1);
+    EXPECT_NE(zero.out.find("larger than the limit"), std::string::npos) << zero.out;
+    testutil::TempDir data;
+    for (const char* flag : {"--input", "--scene-file"}) {
+        auto r = RunDinopark({"run", flag, "/dev/zero", "--data-dir", data.Path().string()});
+        EXPECT_EQ(r.exitCode, 2) << flag;
+        EXPECT_NE(r.err.find("larger than the limit"), std::string::npos) << flag << r.err;
+    }
+    auto input = dir / "input.json";
+    std::ofstream(input) << R"([{"at": 1, "timeScale": 1e999}])";
+    auto r = RunDinopark({"run", "--input", input.string(), "--data-dir", data.Path().string()});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("[0].timeScale: the number 1e999 is beyond the range of a double"),
+              std::string::npos)
+        << r.err;
+    std::ofstream(input) << R"([{"at": 1, "head": {"pitch": 1e39}}])";
+    r = RunDinopark({"run", "--input", input.string(), "--data-dir", data.Path().string()});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("pitch: the number 1e+39 is beyond the range of a float"),
+              std::string::npos)
+        << r.err;
+}
+
 }  // namespace

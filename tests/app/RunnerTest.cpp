@@ -34,6 +34,8 @@ TEST(RunnerTest, BadCommandLinesAreRefusedWithUsageAndStatusTwo) {
         {{"run", "--seconds"}, "option --seconds needs a value"},
         {{"run", "--seconds", "ten"}, "bad number \"ten\" for --seconds"},
         {{"run", "--fps", "-5"}, "bad number \"-5\" for --fps"},
+        {{"run", "--fps", "1e-9"}, "bad number \"1e-9\" for --fps (a number from 1 to 10000)"},
+        {{"run", "--fps", "0.5"}, "bad number \"0.5\" for --fps"},
         {{"run", "--pref", "Language"}, "bad value \"Language\" for --pref (KEY=VALUE)"},
         {{"run", "--scene", "Atlantis"}, "unknown scene \"Atlantis\""},
         {{"run", "--scene", "Menu", "--scene-file", "x.json"},
@@ -47,6 +49,39 @@ TEST(RunnerTest, BadCommandLinesAreRefusedWithUsageAndStatusTwo) {
             << "want: " << c.message << "\ngot: " << r.err;
         EXPECT_NE(r.err.find("usage:"), std::string::npos);
     }
+}
+
+TEST(RunnerTest, HelpAndVersionAnswerOnStandardOutputWithStatusZero) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--help"}, {"run", "--help"}, {"-h"}, {"check", "--help"}}) {
+        auto r = RunDinopark(args);
+        EXPECT_EQ(r.exitCode, 0) << args.back();
+        EXPECT_NE(r.out.find("usage:"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("dinopark run"), std::string::npos);
+        EXPECT_EQ(r.err, "");
+    }
+    auto r = RunDinopark({"--version"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out.rfind("dinopark ", 0), 0u) << r.out;
+    EXPECT_EQ(r.err, "");
+}
+
+// Texts from outside that are not UTF-8 (a preference given on the command line) reach the
+// trace and the stored preferences replaced; the run goes on.
+TEST(RunnerTest, TextsThatAreNotUtf8NeverStopARun) {
+    testutil::TempDir data;
+    std::string dir = data.Path().string();
+    auto r = RunDinopark({"run", "--seconds", "0.5", "--data-dir", dir, "--pref",
+                          "Nick=caf\xC3 \xFF\xFE", "--trace", "-"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    bool seen = false;
+    for (auto& l : Lines(r.out)) {
+        seen = seen || (l["event"] == "pref.set" && l["key"] == "Nick");
+    }
+    EXPECT_TRUE(seen);
+    auto prefs = RunDinopark({"prefs", "--data-dir", dir});
+    ASSERT_EQ(prefs.exitCode, 0) << prefs.err;
+    EXPECT_EQ(nlohmann::json::parse(prefs.out)["Nick"], "caf\xEF\xBF\xBD \xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
 TEST(RunnerTest, SplashRunShowsTheMenuAfterThreeSecondsWithTheDeviceDroppedFirst) {

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/core/AtomicFile.h"
+#include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 
@@ -33,7 +34,12 @@ void Read(ClipList& list, const std::filesystem::path& file) {
         return;
     }
     try {
-        auto j = nlohmann::json::parse(*text);
+        JsonReadError jsonError;
+        std::optional<nlohmann::json> document = ReadJson(*text, &jsonError);
+        if (!document) {
+            throw std::runtime_error(jsonError.message);
+        }
+        const nlohmann::json& j = *document;
         if (!j.is_object() || !j.contains("clips") || !j["clips"].is_array()) {
             throw std::runtime_error("expected {\"clips\": [{\"name\": ..., \"length\": ...}]}");
         }

@@ -6,8 +6,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace platform {
 namespace {
@@ -87,7 +85,8 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     return true;
 }
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string* error) {
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string* error,
+                                         std::size_t maxBytes) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
         if (error) {
@@ -95,22 +94,45 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std:
         }
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         if (error) {
             *error = "cannot open " + path.string() + ": " + std::strerror(errno);
         }
         return std::nullopt;
     }
-    std::ostringstream out;
-    out << in.rdbuf();
-    if (in.bad()) {
-        if (error) {
-            *error = "cannot read " + path.string();
+    // Read in pieces rather than asking for the size first: a device or a pipe has none,
+    // and a file may grow while it is read.
+    std::string out;
+    char buffer[64 * 1024];
+    while (true) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            const int saved = errno;
+            ::close(fd);
+            if (error) {
+                *error = "cannot read " + path.string() + ": " + std::strerror(saved);
+            }
+            return std::nullopt;
         }
-        return std::nullopt;
+        if (n == 0) {
+            break;
+        }
+        if (out.size() + static_cast<std::size_t>(n) > maxBytes) {
+            ::close(fd);
+            if (error) {
+                *error = path.string() + " is larger than the limit of " +
+                         std::to_string(maxBytes) + " bytes";
+            }
+            return std::nullopt;
+        }
+        out.append(buffer, static_cast<std::size_t>(n));
     }
-    return out.str();
+    ::close(fd);
+    return out;
 }
 
 std::filesystem::path KeepAside(const std::filesystem::path& path) {

@@ -1,6 +1,7 @@
 #pragma once
 // Crash-safe file replacement and the keeping aside of unreadable files, for
 // every store the game persists (preferences, caches, service files).
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,10 +17,17 @@ namespace platform {
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          std::string* error = nullptr);
 
+// The most bytes ReadWholeFile reads unless told otherwise: far above any file the game
+// keeps or ships, and a bound on what a device file (/dev/zero) or a runaway file costs.
+inline constexpr std::size_t DefaultMaxFileBytes = 64 * 1024 * 1024;
+
 // The whole content of `path`, or nullopt when it does not exist or cannot be
-// read (`error` then says why; empty when the file is simply absent).
+// read (`error` then says why; empty when the file is simply absent). A file
+// of more than `maxBytes` bytes is refused as unreadable after reading at most
+// one byte past the limit.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path,
-                                         std::string* error = nullptr);
+                                         std::string* error = nullptr,
+                                         std::size_t maxBytes = DefaultMaxFileBytes);
 
 // Renames an unreadable `path` to "<path>.unreadable-<n>" (the first free n)
 // so that its content is kept for inspection and never overwritten. Returns the

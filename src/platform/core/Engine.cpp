@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/core/AtomicFile.h"
+#include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/SceneFile.h"
@@ -129,8 +130,12 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     std::string error;
     if (auto text = ReadWholeFile(scenesDir_ / "build.json", &error)) {
         try {
-            auto j = nlohmann::json::parse(*text);
-            for (auto& n : j.at("scenes")) {
+            JsonReadError jsonError;
+            std::optional<nlohmann::json> document = ReadJson(*text, &jsonError);
+            if (!document) {
+                throw std::runtime_error(jsonError.message);
+            }
+            for (auto& n : document->at("scenes")) {
                 buildTable_.push_back(n.get<std::string>());
             }
         } catch (const std::exception& e) {

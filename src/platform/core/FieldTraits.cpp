@@ -1,6 +1,8 @@
 #include "platform/core/FieldTraits.h"
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "platform/core/Registry.h"
 
@@ -53,9 +55,19 @@ bool ReadNumbers(const nlohmann::json& j, float* out, int n, FieldContext& ctx) 
                      DescribeJson(j[i]) + " at [" + std::to_string(i) + "]");
             return false;
         }
-        out[i] = j[i].get<float>();
+        const double value = j[i].get<double>();
+        if (!FitsFloat(value)) {
+            ctx.Fail("the number " + j[i].dump() + " at [" + std::to_string(i) +
+                     "] is beyond the range of a float");
+            return false;
+        }
+        out[i] = static_cast<float>(value);
     }
     return true;
+}
+
+bool FitsFloat(double value) {
+    return std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max();
 }
 
 bool FieldTraits<glm::quat>::Read(const nlohmann::json& j, glm::quat& out, FieldContext& ctx) {

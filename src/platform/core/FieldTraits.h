@@ -101,12 +101,20 @@ struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<
     static void Remap(T&, const CloneMap&) {}
 };
 
+// Whether `value` is a number a float holds (finite, at most the largest float in size).
+bool FitsFloat(double value);
+
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static constexpr const char* kKind = "a number";
     static bool Read(const nlohmann::json& j, T& out, FieldContext& ctx) {
         if (j.is_number()) {
-            out = j.get<T>();
+            const double value = j.get<double>();
+            if (std::is_same_v<T, float> && !FitsFloat(value)) {
+                ctx.Fail("the number " + j.dump() + " is beyond the range of a float");
+                return false;
+            }
+            out = static_cast<T>(value);
             return true;
         }
         ctx.Fail(std::string("expected ") + kKind + ", got " + DescribeJson(j));

@@ -4,6 +4,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/core/Utf8.h"
 #include "platform/core/detail/GameThread.h"
 
 namespace platform {
@@ -54,6 +55,13 @@ void Log::Error(std::string_view text) {
 }
 
 void Log::Write(LogLevel level, std::string_view text) {
+    // Lines quote outside text (a server's status line, a file's bytes); listeners write
+    // them as JSON, which takes UTF-8 only.
+    std::string replaced;
+    if (!IsValidUtf8(text)) {
+        replaced = ValidUtf8(text);
+        text = replaced;
+    }
     if (!detail::OnGameThread()) {
         std::lock_guard lock(State().pendingLock);
         State().pending.emplace_back(level, std::string(text));

@@ -5,6 +5,7 @@
 
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Engine.h"
+#include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
 
@@ -19,42 +20,46 @@ PreferenceStore& PreferenceStore::Current() {
 void PreferenceStore::Load() {
     values_.clear();
     dirty_ = false;
+    keepFile_ = false;
     std::string error;
-    auto text = ReadWholeFile(file_, &error);
-    if (!text) {
-        if (!error.empty()) {
-            Log::Error("preferences: " + error + "; starting from defaults");
-        }
-        return;
-    }
+    auto text = ReadWholeFile(file_, &error, kMaxFileBytes);
     std::string problem;
     std::map<std::string, Value, std::less<>> loaded;
-    try {
-        auto j = nlohmann::json::parse(*text);
-        if (!j.is_object()) {
-            problem = "the file is not a JSON object";
-        } else {
-            for (auto& [key, value] : j.items()) {
-                if (value.is_number_integer() &&
-                    value.get<long long>() >= std::numeric_limits<int>::min() &&
-                    value.get<long long>() <= std::numeric_limits<int>::max()) {
-                    loaded[key] = value.get<int>();
-                } else if (value.is_string()) {
-                    loaded[key] = value.get<std::string>();
-                } else {
-                    problem = "key \"" + key + "\" holds neither an integer nor a text";
-                    break;
-                }
+    JsonReadError jsonError;
+    std::optional<nlohmann::json> document;
+    if (!text) {
+        if (error.empty()) {
+            return;  // a first start
+        }
+        problem = error;
+    } else if (!(document = ReadJson(*text, &jsonError))) {
+        problem = "malformed JSON (" + jsonError.message + ")";
+    }
+    if (problem.empty() && !document->is_object()) {
+        problem = "the file is not a JSON object";
+    } else if (problem.empty()) {
+        for (auto& [key, value] : document->items()) {
+            if (value.is_number_integer() &&
+                value.get<long long>() >= std::numeric_limits<int>::min() &&
+                value.get<long long>() <= std::numeric_limits<int>::max()) {
+                loaded[key] = value.get<int>();
+            } else if (value.is_string()) {
+                loaded[key] = value.get<std::string>();
+            } else {
+                problem = "key \"" + key + "\" holds neither an integer nor a text";
+                break;
             }
         }
-    } catch (const nlohmann::json::exception& e) {
-        problem = std::string("malformed JSON (") + e.what() + ")";
     }
     if (!problem.empty()) {
-        // Keep the unreadable file for inspection; never save over it.
+        // Keep the unreadable file for inspection; never save over it. A file that cannot
+        // even be moved (a read-only folder) stays where it is, and nothing is saved over it
+        // in this run.
         auto kept = KeepAside(file_);
+        keepFile_ = kept.empty();
         Log::Error("preferences file " + file_.string() + " cannot be read: " + problem +
-                   (kept.empty() ? std::string("; it could not be moved aside")
+                   (kept.empty() ? std::string("; it could not be moved aside, so nothing is "
+                                               "saved over it in this run")
                                  : "; kept as " + kept.string()) +
                    "; starting from defaults");
         return;
@@ -64,6 +69,11 @@ void PreferenceStore::Load() {
 
 bool PreferenceStore::Save() {
     std::string error;
+    if (keepFile_) {
+        Log::Error("preferences not saved: " + file_.string() +
+                   " could not be read at start and is kept as it was");
+        return false;
+    }
     bool ok = WriteFileAtomically(file_, ToJson(true) + "\n", &error);
     if (!ok) {
         Log::Error("preferences not saved: " + error);
@@ -123,7 +133,9 @@ std::string PreferenceStore::ToJson(bool indented) const {
             j[key] = std::get<std::string>(value);
         }
     }
-    return indented ? j.dump(2) : j.dump();
+    // Values come from outside too (--pref, remote texts): bytes that are not UTF-8 are
+    // replaced rather than aborting the save.
+    return j.dump(indented ? 2 : -1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace platform

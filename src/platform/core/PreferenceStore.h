@@ -41,6 +41,10 @@ class PreferenceStore {
     std::filesystem::path file_;
     std::map<std::string, Value, std::less<>> values_;
     bool dirty_ = false;
+    // The file could not be read nor moved aside: it is never written over in this run.
+    bool keepFile_ = false;
+    // A preference file is a few hundred bytes; anything far larger is not one.
+    static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
 };
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 
 #include "platform/core/AtomicFile.h"
 #include "platform/core/FieldTraits.h"
+#include "platform/core/JsonReader.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneObject.h"
 
@@ -33,27 +34,16 @@ std::string SceneProblem::ToString() const {
 
 bool SceneFile::Parse(const std::string& text, const std::string& label, nlohmann::json& out,
                       std::vector<SceneProblem>& problems) {
-    try {
-        out = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        size_t pos = std::min<size_t>(e.byte, text.size());
-        int line = 1, col = 1;
-        for (size_t i = 0; i + 1 < pos; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                col = 1;
-            } else {
-                ++col;
-            }
-        }
-        std::string what = e.what();
-        if (auto p = what.find("parse error"); p != std::string::npos) {
-            what = what.substr(p);
-        }
-        problems.push_back({label + ":" + std::to_string(line) + ":" + std::to_string(col), "", "",
-                            "", "malformed JSON (" + what + ")"});
+    JsonReadError error;
+    std::optional<nlohmann::json> document = ReadJson(text, &error);
+    if (!document) {
+        const bool syntax = error.kind == JsonReadError::Kind::Syntax;
+        problems.push_back(
+            {label + ":" + std::to_string(error.line) + ":" + std::to_string(error.column), "", "",
+             "", syntax ? "malformed JSON (" + error.message + ")" : error.message});
         return false;
     }
+    out = std::move(*document);
     return true;
 }
 
@@ -150,6 +140,10 @@ class ObjectReader {
                                       size_t index, SceneObject* parent);
 
   private:
+    // Objects nested deeper are refused: everything that later walks the tree (activation,
+    // destruction, paths) recurses once per level.
+    static constexpr int kMaxDepth = 100;
+
     template <class T>
     bool Value(const nlohmann::json& j, const char* key, T& out, const std::string& path) {
         if (!j.contains(key)) {
@@ -164,6 +158,7 @@ class ObjectReader {
         return true;
     }
     Builder& b_;
+    int depth_ = 1;
 };
 
 std::unique_ptr<SceneObject> ObjectReader::Read(const nlohmann::json& j,
@@ -254,12 +249,17 @@ std::unique_ptr<SceneObject> ObjectReader::Read(const nlohmann::json& j,
         const auto& kids = j["children"];
         if (!kids.is_array()) {
             b_.Problem(path, "", "children", "expected a list of objects");
+        } else if (depth_ >= kMaxDepth && !kids.empty()) {
+            b_.Problem(path, "", "children",
+                       "objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
         } else {
+            ++depth_;
             for (size_t i = 0; i < kids.size(); ++i) {
                 if (auto child = Read(kids[i], path, i, made.get())) {
                     made->children_.push_back(std::move(child));
                 }
             }
+            --depth_;
         }
     }
     return made;

@@ -6,9 +6,8 @@
 #include "platform/input/InputScript.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FieldTraits.h"
 #include "platform/core/SceneFile.h"
@@ -62,6 +61,11 @@ bool ReadHead(const Json& value, InputAction& a, std::string& what) {
                 "\"head\" " + axis + " must be a number of degrees, got " + DescribeJson(degrees);
             return false;
         }
+        if (!FitsFloat(degrees.get<double>())) {
+            what = "\"head\" " + axis + ": the number " + degrees.dump() +
+                   " is beyond the range of a float";
+            return false;
+        }
         a.head[i] = degrees.get<float>();
     }
     return true;
@@ -97,6 +101,10 @@ bool ReadTimeScale(const Json& value, InputAction& a, std::string& what) {
     a.kind = InputAction::Kind::TimeScale;
     if (!value.is_number() || value.get<double>() < 0.0) {
         what = "\"timeScale\" must be a number, 0 or more, got " + DescribeJson(value);
+        return false;
+    }
+    if (!FitsFloat(value.get<double>())) {
+        what = "\"timeScale\": the number " + value.dump() + " is beyond the range of a float";
         return false;
     }
     a.timeScale = value.get<float>();
@@ -281,16 +289,21 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, const std::
     return script;
 }
 
+namespace {
+// An input script is a list of timed actions: kilobytes, not megabytes.
+constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;
+}  // namespace
+
 std::optional<InputScript> InputScript::Load(const std::filesystem::path& file,
                                              std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot read the input file";
+    std::string readError;
+    std::optional<std::string> text = ReadWholeFile(file, &readError, kMaxFileBytes);
+    if (!text) {
+        error = file.string() + ": cannot read the input file" +
+                (readError.empty() ? std::string() : " (" + readError + ")");
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string(), error);
+    return Parse(*text, file.string(), error);
 }
 
 void InputScript::Play() const {

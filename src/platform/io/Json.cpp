@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/core/JsonReader.h"
+
 namespace platform::io {
 
 std::string JsonPath::ToString() const {
@@ -62,16 +64,12 @@ void JsonPath::FailExpected(std::string_view what, const nlohmann::json& actual)
 namespace detail {
 
 nlohmann::json ParseJsonText(std::string_view text) {
-    try {
-        return nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& e) {
-        // Drop the library's "[json.exception.parse_error.101] " prefix.
-        std::string_view what = e.what();
-        if (auto pos = what.find("] "); pos != std::string_view::npos) {
-            what.remove_prefix(pos + 2);
-        }
-        throw JsonError("not valid JSON: " + std::string(what));
+    JsonReadError error;
+    std::optional<nlohmann::json> document = ReadJson(text, &error);
+    if (!document) {
+        throw JsonError("not valid JSON: " + error.message);
     }
+    return std::move(*document);
 }
 
 std::string DumpJson(const nlohmann::ordered_json& json, JsonStyle style) {

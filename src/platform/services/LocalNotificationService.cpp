@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/core/AtomicFile.h"
+#include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
 #include "platform/io/DateTime.h"
@@ -94,7 +95,12 @@ std::vector<PendingNotification> ReadFile(const std::filesystem::path& file,
     }
     std::vector<PendingNotification> pending;
     try {
-        nlohmann::json document = nlohmann::json::parse(*text);
+        JsonReadError jsonError;
+        std::optional<nlohmann::json> read = ReadJson(*text, &jsonError);
+        if (!read) {
+            throw std::runtime_error(jsonError.message);
+        }
+        nlohmann::json& document = *read;
         if (!document.is_object() || !document.contains("notifications") ||
             !document["notifications"].is_array()) {
             throw std::runtime_error("not an object with a \"notifications\" array");
@@ -170,7 +176,10 @@ int LocalNotificationService::Schedule(const NotificationRequest& request) {
                                               {"message", request.message}});
     }
     std::lock_guard lock(mutex_);
-    std::vector<PendingNotification> pending = LoadLocked();
+    std::vector<PendingNotification> pending;
+    if (!LoadLocked(pending)) {
+        return 0;
+    }
     PendingNotification n;
     for (const auto& p : pending) {
         n.id = std::max(n.id, p.id);
@@ -190,24 +199,35 @@ void LocalNotificationService::CancelAll() {
         Trace::Emit("notification.cancel_all");
     }
     std::lock_guard lock(mutex_);
-    StoreLocked({});
+    // Read first: a corrupt file is kept aside rather than silently replaced.
+    std::vector<PendingNotification> pending;
+    if (LoadLocked(pending)) {
+        StoreLocked({});
+    }
 }
 
 std::vector<PendingNotification> LocalNotificationService::Pending() const {
     std::lock_guard lock(mutex_);
-    return LoadLocked();
+    std::vector<PendingNotification> pending;
+    LoadLocked(pending);
+    return pending;
 }
 
-std::vector<PendingNotification> LocalNotificationService::LoadLocked() const {
+bool LocalNotificationService::LoadLocked(std::vector<PendingNotification>& pending) const {
     try {
-        return ReadFile(file_, now_());
+        pending = ReadFile(file_, now_());
+        return true;
     } catch (const std::exception& e) {
+        pending.clear();
         std::filesystem::path aside = KeepAside(file_);
         Log::Warning("notifications: " + file_.string() + " is unreadable (" + e.what() + "); " +
-                     (aside.empty() ? std::string("it could not be moved aside")
+                     (aside.empty() ? std::string("it could not be moved aside, and is left as "
+                                                  "it is")
                                     : "kept aside as " + aside.string()) +
                      "; no notification is pending");
-        return {};
+        // Once kept aside the place is free; a file that could not be moved must not be
+        // overwritten.
+        return !aside.empty();
     }
 }
 

@@ -44,7 +44,9 @@ class LocalNotificationService : public NotificationService {
     static std::filesystem::path File(const std::filesystem::path& dataDirectory);
 
   private:
-    std::vector<PendingNotification> LoadLocked() const;
+    // Reads the stored notifications into `pending`; false when the file is unreadable
+    // and could not be kept aside, so that it must not be written over.
+    bool LoadLocked(std::vector<PendingNotification>& pending) const;
     void StoreLocked(const std::vector<PendingNotification>& pending) const;
 
     std::filesystem::path file_;

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/core/AtomicFile.h"
+#include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
 #include "platform/io/DateTime.h"
 #include "platform/io/WebRequest.h"
@@ -30,6 +31,25 @@ struct ValueSet {
     std::string source;
     std::map<std::string, nlohmann::json, std::less<>> values;
 };
+
+// A remote document is a flat object of key to value; a value may hold a list or an object
+// of its own (the more-games list), never anything deep or large.
+constexpr std::size_t kMaxDocumentBytes = 1024 * 1024;
+
+JsonLimits DocumentLimits() {
+    JsonLimits limits;
+    limits.maxBytes = kMaxDocumentBytes;
+    limits.maxDepth = 64;
+    return limits;
+}
+
+// The cache holds the fetched and the activated document, a few levels below its top.
+JsonLimits CacheLimits() {
+    JsonLimits limits;
+    limits.maxBytes = 4 * kMaxDocumentBytes;
+    limits.maxDepth = DocumentLimits().maxDepth + 4;
+    return limits;
+}
 
 const char* StatusName(LastFetchStatus status) {
     switch (status) {
@@ -148,7 +168,12 @@ LocalRemoteConfigService::LocalRemoteConfigService(LocalRemoteConfigOptions opti
             if (!text) {
                 throw std::runtime_error(error);
             }
-            nlohmann::json document = nlohmann::json::parse(*text);
+            JsonReadError jsonError;
+            std::optional<nlohmann::json> read = ReadJson(*text, &jsonError, CacheLimits());
+            if (!read) {
+                throw std::runtime_error(jsonError.message);
+            }
+            const nlohmann::json& document = *read;
             if (!document.is_object()) {
                 throw std::runtime_error("not a JSON object");
             }
@@ -238,6 +263,7 @@ void LocalRemoteConfigService::RunFetch(std::chrono::seconds cacheExpiration,
     nlohmann::json document;
     io::WebRequestOptions request;
     request.timeoutSeconds = options_.fetchTimeoutSeconds;
+    request.maxBytes = kMaxDocumentBytes;
     // The request runs on the web pool while this worker watches for a
     // shutdown, so that quitting never waits out a slow server's time-out.
     std::shared_ptr<io::WebRequest> web = io::WebRequest::Get(options_.url, request);
@@ -251,12 +277,15 @@ void LocalRemoteConfigService::RunFetch(std::chrono::seconds cacheExpiration,
     if (!result.Ok()) {
         failure = "the request failed: " + result.error;
     } else {
-        document = nlohmann::json::parse(result.body, nullptr, false);
-        if (document.is_discarded()) {
-            failure = "the document is not valid JSON";
-        } else if (!document.is_object()) {
-            failure = std::string("the document is a JSON ") + document.type_name() +
+        JsonReadError jsonError;
+        std::optional<nlohmann::json> read = ReadJson(result.body, &jsonError, DocumentLimits());
+        if (!read) {
+            failure = "the document is not valid JSON: " + jsonError.message;
+        } else if (!read->is_object()) {
+            failure = std::string("the document is a JSON ") + read->type_name() +
                       ", not an object of key to value";
+        } else {
+            document = std::move(*read);
         }
     }
     if (worker_->Stopping()) {
@@ -338,7 +367,11 @@ void LocalRemoteConfigService::StoreLocked() {
                                {"activated", SetToJson(state_->activated)}};
     std::string error;
     std::filesystem::path file = CacheFile(options_.dataDirectory);
-    if (!WriteFileAtomically(file, document.dump(2) + "\n", &error)) {
+    // Compact: indentation grows with the square of a document's depth, and the values
+    // come from outside.
+    const std::string text =
+        document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    if (!WriteFileAtomically(file, text, &error)) {
         Log::Warning("remote configuration: cannot store the cache " + file.string() + ": " +
                      error);
     }

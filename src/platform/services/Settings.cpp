@@ -4,13 +4,15 @@
 #include <cmath>
 
 #include "platform/core/AtomicFile.h"
+#include "platform/core/JsonReader.h"
 #include "platform/core/Paths.h"
 
 namespace platform::services {
 namespace {
 
 std::string Quote(std::string_view text) {
-    return nlohmann::json(std::string(text)).dump();
+    return nlohmann::json(std::string(text))
+        .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 std::string_view Trim(std::string_view text) {
@@ -113,12 +115,12 @@ nlohmann::json ParseValue(std::string_view key, Settings::Type type, std::string
                 return list;
             }
             if (text.front() == '[') {
-                list = nlohmann::json::parse(text, nullptr, false);
+                std::optional<nlohmann::json> read = ReadJson(text);
                 Settings::Type parsed;
-                if (list.is_discarded() || !list.is_array() || !TypeOfValue(list, &parsed)) {
+                if (!read || !read->is_array() || !TypeOfValue(*read, &parsed)) {
                     throw bad();
                 }
-                return list;
+                return *read;
             }
             while (true) {
                 size_t comma = text.find(',');
@@ -164,13 +166,14 @@ Settings Settings::Load(const std::filesystem::path& path) {
         throw SettingsError("settings file " + path.string() + ": " +
                             (error.empty() ? std::string("not found") : error));
     }
-    nlohmann::json document;
-    try {
-        document = nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw SettingsError("settings file " + path.string() + ": not valid JSON: " + e.what());
+    JsonReadError jsonError;
+    std::optional<nlohmann::json> document = ReadJson(*text, &jsonError);
+    if (!document) {
+        throw SettingsError(
+            "settings file " + path.string() + ":" + std::to_string(jsonError.line) + ":" +
+            std::to_string(jsonError.column) + ": not valid JSON: " + jsonError.message);
     }
-    return FromJson(document, path.string());
+    return FromJson(*document, path.string());
 }
 
 Settings Settings::LoadShipped() {

@@ -55,6 +55,34 @@ TEST(PreferenceStoreTest, UnreadableFileIsKeptAsideAndTheGameStartsFromDefaults)
     }
 }
 
+TEST(PreferenceStoreTest, AFileThatCannotBeReadIsKeptAsideNotOverwritten) {
+    // A folder where the file should be cannot be read (as a file without permission or
+    // with an I/O error cannot); the test runs as any user.
+    testutil::TempDir dir;
+    std::filesystem::create_directory(dir / "prefs.json");
+    std::ofstream(dir / "prefs.json" / "inside") << "kept";
+    LogCapture log;
+    PreferenceStore s(dir / "prefs.json");
+    s.Load();
+    EXPECT_TRUE(log.Contains("cannot be read")) << "reported, not silently a first start";
+    s.SetInt("VisitCounter", 1);
+    ASSERT_TRUE(s.Save());
+    EXPECT_EQ(*ReadWholeFile(dir / "prefs.json.unreadable-1" / "inside"), "kept");
+}
+
+TEST(PreferenceStoreTest, TextsThatAreNotUtf8AreSavedReplacedNotFatal) {
+    testutil::TempDir dir;
+    PreferenceStore s(dir / "prefs.json");
+    s.Load();
+    s.SetString("Name", "caf\xC3 \xFF\xFE");
+    s.SetInt("Rate", 1);
+    ASSERT_TRUE(s.Save());
+    PreferenceStore again(dir / "prefs.json");
+    again.Load();
+    EXPECT_EQ(again.GetString("Name"), "caf\xEF\xBF\xBD \xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_EQ(again.GetInt("Rate"), 1) << "the other values are kept";
+}
+
 // A child process saves in a tight loop and is killed at a random moment;
 // the file must then hold the old or the new values, never a torn one.
 TEST(PreferenceStoreTest, KillDuringSaveLeavesOldOrNewNeverTorn) {

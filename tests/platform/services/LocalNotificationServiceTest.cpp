@@ -128,5 +128,21 @@ TEST_F(LocalNotificationTest, BadRequestsAndUnreadableFilesAreReported) {
     ASSERT_EQ(service.Pending().size(), 1u);
 }
 
+TEST_F(LocalNotificationTest, CancellingAllKeepsACorruptFileAsideRatherThanReplacingIt) {
+    std::filesystem::path file = LocalNotificationService::File(dir_.Path());
+    for (const std::string& content : {std::string("{\"notifications\": [{\"id\": 1e999}]}"),
+                                       std::string("{\"notifications\": [") + "torn"}) {
+        SCOPED_TRACE(content);
+        std::filesystem::remove_all(dir_.Path());
+        std::filesystem::create_directories(dir_.Path());
+        ASSERT_TRUE(WriteFileAtomically(file, content));
+        auto service = Make();
+        LogCapture log;
+        service.CancelAll();
+        EXPECT_TRUE(log.Contains("unreadable"));
+        EXPECT_EQ(*ReadWholeFile(file.string() + ".unreadable-1"), content);
+    }
+}
+
 }  // namespace
 }  // namespace platform::services

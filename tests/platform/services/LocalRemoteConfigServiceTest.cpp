@@ -151,6 +151,42 @@ TEST_F(LocalRemoteConfigTest, ADocumentThatIsNotAnObjectIsAFaultedFetch) {
     EXPECT_EQ(stored["activated"], before["activated"]);
 }
 
+// A hostile server: nesting that overflowed the stack while the cache was written, nesting
+// whose indented cache grew with the square of the depth, numbers no double holds, and
+// bytes that are not UTF-8. None reaches the cache; none stops the service.
+TEST_F(LocalRemoteConfigTest, AHostileDocumentIsRefusedAndTheCacheStaysSmall) {
+    auto nested = [](int depth) {
+        return R"({"more_games_data": )" + std::string(static_cast<std::size_t>(depth), '[') + "1" +
+               std::string(static_cast<std::size_t>(depth), ']') + "}";
+    };
+    auto service = Make();
+    ASSERT_EQ(FetchNow(*service, 3600s), TaskEnd::Completed);
+    const std::string storedBefore =
+        *ReadWholeFile(LocalRemoteConfigService::CacheFile(dir_.Path()));
+    for (const std::string& document :
+         {nested(100000), nested(5000), std::string(R"({"rate_show_every_menu": 1e999})"),
+          std::string("{\"fb_url\": \"\xFF\xFE\"}")}) {
+        SCOPED_TRACE(document.substr(0, 40));
+        Serve(document);
+        LogCapture log;
+        EXPECT_EQ(FetchNow(*service, 0s), TaskEnd::Faulted);
+        Log::FlushPending();
+        EXPECT_TRUE(log.Contains("not valid JSON"));
+        auto stored =
+            nlohmann::json::parse(*ReadWholeFile(LocalRemoteConfigService::CacheFile(dir_.Path())));
+        auto before = nlohmann::json::parse(storedBefore);
+        EXPECT_EQ(stored["fetched"], before["fetched"]) << "only the status changes";
+        EXPECT_EQ(stored["lastFetchStatus"], "failure");
+    }
+    // As deep as a document may be: the cache stays within a small multiple of it.
+    const std::string deep = nested(60);
+    Serve(deep);
+    ASSERT_EQ(FetchNow(*service, 0s), TaskEnd::Completed);
+    ASSERT_TRUE(service->Activate());
+    const auto size = std::filesystem::file_size(LocalRemoteConfigService::CacheFile(dir_.Path()));
+    EXPECT_LT(size, 3 * deep.size() + 400);
+}
+
 TEST_F(LocalRemoteConfigTest, AnUnreadableCacheIsKeptAsideAndIgnored) {
     std::filesystem::path cache = LocalRemoteConfigService::CacheFile(dir_.Path());
     for (const char* content :

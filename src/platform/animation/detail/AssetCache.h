@@ -12,6 +12,7 @@
 
 #include "platform/core/AtomicFile.h"
 #include "platform/core/FieldTraits.h"
+#include "platform/core/JsonReader.h"
 
 namespace platform::detail {
 
@@ -42,15 +43,15 @@ class AssetCache {
             error = key + ": " + (readError.empty() ? "no such file" : readError);
             return nullptr;
         }
-        nlohmann::json document;
-        try {
-            document = nlohmann::json::parse(*text);
-        } catch (const nlohmann::json::parse_error& e) {
-            error = key + ": not valid JSON: " + e.what();
+        JsonReadError jsonError;
+        std::optional<nlohmann::json> document = ReadJson(*text, &jsonError);
+        if (!document) {
+            error = key + ":" + std::to_string(jsonError.line) + ":" +
+                    std::to_string(jsonError.column) + ": not valid JSON: " + jsonError.message;
             return nullptr;
         }
         std::string parseError;
-        auto asset = parse(document, name, parseError);
+        auto asset = parse(*document, name, parseError);
         if (!asset) {
             error = key + ": " + parseError;
             return nullptr;
