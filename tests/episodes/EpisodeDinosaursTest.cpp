@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "episodes/EpisodeWorld.h"
 #include "platform/core/SceneObject.h"
+#include "platform/ui/Pointer.h"
 #include "rides/WalkForward.h"
 #include "rides/WalkForwardPteroAirplane.h"
 
@@ -140,6 +143,132 @@ TEST(EpisodeDinosaursTest, InEpisodeNineTheSpinosaurStopsToEatAndTheBrachiosaurC
     const auto knocks = world.Plays("/StukPuk");
     ASSERT_EQ(knocks.size(), 1u) << "when the call ends";
     EXPECT_NEAR(knocks[0].at, 12.0, 2 * kFrame);
+    EXPECT_FALSE(world.log.Contains("failed")) << world.LogText();
+}
+
+TEST(EpisodeDinosaursTest, InEpisodeOneTheGateTrexPacesAndRoarsAtTheJeepEachTimeItPasses) {
+    EpisodeWorld world;
+    world.LoadShipped("Epizode1");
+    SceneObject* trex = SceneObject::FindByPath("/TrexGate");
+    const glm::vec3 from = trex->Position();
+    world.RunTo(4.0);
+    EXPECT_GT(glm::distance(trex->Position(), from), 3.0f) << "paces behind the gate";
+    world.RunTo(8.0);
+    EXPECT_GE(world.Plays("/TrexGate/LeftFoot").size(), 5u) << "footfalls while pacing";
+    world.RunTo(100.0);
+    const auto passes = world.Times("physics.trigger", "path", "/GateRoarVolume");
+    const auto roars = world.Plays("/TrexGate/Head");
+    ASSERT_EQ(roars.size(), 2u) << "one roar each way the jeep drives";
+    for (const auto& roar : roars) {
+        EXPECT_EQ(roar.clip, "TRexRoar");
+        EXPECT_TRUE(std::any_of(passes.begin(), passes.end(),
+                                [&](double at) { return std::abs(at - roar.at) < 2 * kFrame; }))
+            << "as the jeep enters, at " << roar.at;
+    }
+    EXPECT_EQ(world.Times("animator.trigger", "path", "/TrexGate").size(), 2u);
+    EXPECT_FALSE(world.log.Contains("failed")) << world.LogText();
+}
+
+TEST(EpisodeDinosaursTest, InEpisodeTwoTheRaptorsLeapFromTheirRocksAndLandBackOnThem) {
+    EpisodeWorld world;
+    world.LoadShipped("Epizode2");
+    struct Leaper {
+        const char* path;
+        glm::vec3 spot;
+        const char* voice;
+    };
+    const Leaper leapers[] = {{"/RaptorLeap1", {-6, 2, 18}, "RaptorScreech"},
+                              {"/RaptorLeap2", {7, 3, 24}, "RaptorJump"}};
+    float highest[2] = {0, 0};
+    while (world.Elapsed() < 12.0) {
+        world.Step();
+        for (int i = 0; i < 2; ++i) {
+            highest[i] =
+                std::max(highest[i], SceneObject::FindByPath(leapers[i].path)->Position().y);
+        }
+    }
+    world.RunTo(14.0);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(leapers[i].path);
+        EXPECT_GT(highest[i], leapers[i].spot.y + 1.5f) << "a real leap";
+        EXPECT_LT(
+            glm::distance(SceneObject::FindByPath(leapers[i].path)->Position(), leapers[i].spot),
+            0.1f)
+            << "back on its rock";
+        const auto voices = Clips(world.Plays(leapers[i].path));
+        EXPECT_GE(voices.size(), 2u) << "a call with every leap";
+        EXPECT_EQ(voices.front(), leapers[i].voice);
+    }
+    EXPECT_FALSE(world.log.Contains("failed")) << world.LogText();
+}
+
+TEST(EpisodeDinosaursTest, InEpisodeThreeTheTrexComesUpToTheFenceAndRoarsOnce) {
+    EpisodeWorld world;
+    world.LoadShipped("Epizode3");
+    world.RunTo(24.0);
+    const auto roars = world.Plays("/TrexRoarer");
+    ASSERT_EQ(roars.size(), 1u);
+    EXPECT_EQ(roars[0].clip, "TRexRoar");
+    EXPECT_LT(roars[0].at, 20.0) << "well before the episode's end";
+    EXPECT_LT(glm::distance(SceneObject::FindByPath("/TrexRoarer")->Position(), glm::vec3(0, 0, 8)),
+              1.0f)
+        << "stands at the fence";
+    EXPECT_FALSE(world.log.Contains("failed")) << world.LogText();
+}
+
+TEST(EpisodeDinosaursTest, InEpisodeTenTheStegosaursGrazeAndTheBoardSetsTheHerdCalling) {
+    EpisodeWorld world;
+    world.LoadShipped("Epizode10");
+    world.RunTo(4.0);
+    EXPECT_GT(EpisodeWorld::Get<WalkForward>("/Stegosaur")->speed, 0.0f) << "ambles";
+    world.RunTo(8.0);
+    EXPECT_EQ(EpisodeWorld::Get<WalkForward>("/Stegosaur")->speed, 0.0f) << "grazes";
+    EXPECT_TRUE(world.Plays("/Voices/StegozaurPosition").empty()) << "quiet until asked";
+    Pointer::Touch().Tap(SceneObject::FindByPath("/MeadowBoard"));
+    const double asked = world.Elapsed();
+    world.RunTo(asked + 16.0);
+    const auto stego = world.Plays("/Voices/StegozaurPosition");
+    ASSERT_EQ(stego.size(), 1u);
+    EXPECT_NEAR(stego[0].at - asked, 13.0, 2 * kFrame);
+    EXPECT_EQ(Clips(world.Plays("/Voices/TriceMlodePos1")),
+              (std::vector<std::string>{"TriceMlode1"}));
+    EXPECT_EQ(Clips(world.Plays("/Voices/TriceMlodePos3")),
+              (std::vector<std::string>{"TriceMlode2", "TriceMlode1"}));
+    EXPECT_FALSE(world.Plays("/TriceYoung").empty()) << "the young one calls as it plays";
+    EXPECT_FALSE(world.log.Contains("failed")) << world.LogText();
+}
+
+TEST(EpisodeDinosaursTest, InEpisodeElevenTheBoatTurnsTheBrachiosaurAndThePteranodonCircles) {
+    EpisodeWorld world;
+    world.LoadShipped("Epizode11");
+    SceneObject* ptero = SceneObject::FindByPath("/Pteranodon");
+    const glm::vec3 from = ptero->Position();
+    world.RunTo(40.0);
+    EXPECT_GT(glm::distance(ptero->Position(), from), 5.0f);
+    const auto turned = world.Times("animator.trigger", "path", "/BrachioHerd2");
+    ASSERT_EQ(turned.size(), 1u) << "the boat's first crossing";
+    EXPECT_FALSE(world.Plays("/BrachioHerd1").empty());
+    EXPECT_FALSE(world.Plays("/StukPuk").empty()) << "the knock after the call";
+    EXPECT_FALSE(world.log.Contains("Audio Source Not Found")) << world.LogText();
+    EXPECT_FALSE(world.log.Contains("failed")) << world.LogText();
+}
+
+TEST(EpisodeDinosaursTest, InEpisodeTwelveTheRaptorsHuntTheParasaurAndEveryStrikeLands) {
+    EpisodeWorld world;
+    world.LoadShipped("Epizode12");
+    SceneObject* prey = SceneObject::FindByPath("/Parasaur");
+    const glm::vec3 from = prey->Position();
+    float farthest = 0.0f;
+    while (world.Elapsed() < 15.0) {
+        world.Step();
+        farthest = std::max(farthest, glm::distance(prey->Position(), from));
+    }
+    EXPECT_GT(farthest, 15.0f) << "the parasaur bolts";
+    EXPECT_FALSE(world.Plays("/Parasaur").empty());
+    for (const char* zone : {"Body", "Head", "Heart"}) {
+        EXPECT_TRUE(world.log.Contains(zone)) << zone;
+    }
+    EXPECT_GE(world.Plays("/HuntingRaptor").size(), 1u) << "a screech with the strike";
     EXPECT_FALSE(world.log.Contains("failed")) << world.LogText();
 }
 

@@ -46,18 +46,18 @@ const char* kExit = "/ExitBoard/MenuButton";
 
 const std::vector<EpisodeCase>& Episodes() {
     static const std::vector<EpisodeCase> cases = {
-        {"Epizode1", 122, "Black", kExit, {}},
-        {"Epizode2", 55, "Black", kExit, {}},
-        {"Epizode3", 27, "Black", kExit, {}},
+        {"Epizode1", 122, "Black", kExit, {"/TrexGate"}},
+        {"Epizode2", 55, "Black", kExit, {"/RaptorLeap1", "/RaptorLeap2", "/RaptorRunner"}},
+        {"Epizode3", 27, "Black", kExit, {"/TrexRoarer"}},
         {"Epizode4", 102, "Black", kExit, {"/TrexPark"}},
         {"Epizode5", 92, "Black", kExit, {"/TrexAwake", "/PteroScared"}},
         {"Epizode6", 127.5, "Black", kExit, {"/Raptor1", "/Raptor2", "/Raptor3"}},
         {"Epizode7", 37, "Black", kExit, {"/TriceratopsSamiec", "/TriceratopsSamiec1"}},
         {"Epizode8", 52, "Black", kExit, {"/Pteranodon"}},
         {"Epizode9", 75, "Black", kExit, {"/SpinoPark", "/BrachioPark"}},
-        {"Epizode10", 55, "Black", kExit, {}},
-        {"Epizode11", 126, "Black", kExit, {}},
-        {"Epizode12", 63.5, "Black", kExit, {}},
+        {"Epizode10", 55, "Black", kExit, {"/Stegosaur", "/Stegosaur2", "/TriceYoung"}},
+        {"Epizode11", 126, "Black", kExit, {"/BrachioHerd1", "/BrachioHerd2", "/Pteranodon"}},
+        {"Epizode12", 63.5, "Black", kExit, {"/Parasaur", "/HuntingRaptor", "/HuntingRaptor2"}},
         {"DirectedEpisode",
          445,
          "RevardedVideo",
@@ -95,6 +95,7 @@ TEST_P(EpisodeScene, HasACameraDinosaursAndEndsOnItsClock) {
     world.LoadShipped(c.scene);
     world.RunTo(1.0);
     ASSERT_NE(Camera::Main(), nullptr) << "the rider sees the episode";
+    EXPECT_FALSE(c.dinosaurs.empty()) << "every episode has its dinosaurs";
     for (const char* path : c.dinosaurs) {
         SceneObject* dino = SceneObject::FindByPath(path);
         ASSERT_NE(dino, nullptr) << path;
