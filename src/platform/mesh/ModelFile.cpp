@@ -93,7 +93,7 @@ void AddPart(const nlohmann::json& part, const std::string& where, bool smoothFi
     bool smooth = smoothFile;
     bool mirror = false;
     int sides = 8;
-    bool hasShape = false;
+    std::string shapeName;
     const nlohmann::json* loft = nullptr;
     for (const auto& [key, value] : part.items()) {
         const std::string at = where + "." + key;
@@ -104,7 +104,7 @@ void AddPart(const nlohmann::json& part, const std::string& where, bool smoothFi
                      "Quad), got " +
                          DescribeJson(value));
             }
-            hasShape = true;
+            shapeName = value.get<std::string>();
         } else if (key == "loft") {
             loft = &value;
         } else if (key == "sides") {
@@ -131,11 +131,17 @@ void AddPart(const nlohmann::json& part, const std::string& where, bool smoothFi
                  "scale, color, smooth, mirror, comment)");
         }
     }
-    if (hasShape == (loft != nullptr)) {
+    if (shapeName.empty() == (loft == nullptr)) {
         Fail(where, "a part has either a \"shape\" or a \"loft\"");
     }
     if (loft) {
         shape = Loft::Build(Spine(*loft, where + ".loft"), sides);
+    } else if (part.contains("sides")) {
+        if (!Primitives::IsRound(shapeName)) {
+            Fail(where + ".sides",
+                 "only round shapes (Sphere, Capsule, Cylinder, Cone) have sides");
+        }
+        Primitives::Make(shapeName, shape, sides);
     }
     if (scale.x == 0.0f || scale.y == 0.0f || scale.z == 0.0f) {
         Fail(where + ".scale", "a scale of zero flattens the part away");

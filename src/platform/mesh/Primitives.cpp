@@ -1,5 +1,6 @@
 #include "platform/mesh/Primitives.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/mesh/detail/Lathe.h"
@@ -12,10 +13,6 @@ using detail::LathePoint;
 namespace {
 
 constexpr float kPi = static_cast<float>(M_PI);
-// Round shapes: enough sides to read as round at arm's length in VR, few
-// enough for a phone's budget.
-constexpr int kSegments = 24;
-constexpr int kRings = 12;
 
 // A flat rectangle facing `normal`: corners at `center` +- right/2 +- up/2,
 // u along `right`, v along `up`, where right = normal x up keeps the picture
@@ -69,33 +66,36 @@ Mesh Primitives::Cube() {
     return m;
 }
 
-Mesh Primitives::Sphere() {
+// The default of 24 segments reads as round at arm's length in VR and stays
+// within a phone's budget; models ask for fewer to look faceted.
+Mesh Primitives::Sphere(int segments) {
     std::vector<LathePoint> profile;
-    AddArc(profile, 0.5f, 0.0f, -kPi / 2, kPi / 2, kRings, 0.0f, 1.0f);
-    Mesh m = Lathe(profile, kSegments);
+    AddArc(profile, 0.5f, 0.0f, -kPi / 2, kPi / 2, std::max(2, segments / 2), 0.0f, 1.0f);
+    Mesh m = Lathe(profile, segments);
     m.name = "Sphere";
     return m;
 }
 
-Mesh Primitives::Capsule() {
+Mesh Primitives::Capsule(int segments) {
     std::vector<LathePoint> profile;
-    AddArc(profile, 0.5f, -0.5f, -kPi / 2, 0.0f, kRings / 2, 0.0f, 0.25f);
-    AddArc(profile, 0.5f, 0.5f, 0.0f, kPi / 2, kRings / 2, 0.75f, 1.0f);
-    Mesh m = Lathe(profile, kSegments);
+    const int rings = std::max(1, segments / 4);
+    AddArc(profile, 0.5f, -0.5f, -kPi / 2, 0.0f, rings, 0.0f, 0.25f);
+    AddArc(profile, 0.5f, 0.5f, 0.0f, kPi / 2, rings, 0.75f, 1.0f);
+    Mesh m = Lathe(profile, segments);
     m.name = "Capsule";
     return m;
 }
 
-Mesh Primitives::Cylinder() {
+Mesh Primitives::Cylinder(int segments) {
     const std::vector<LathePoint> profile = {{0.0f, -1.0f, 0, -1, 0.0f}, {0.5f, -1.0f, 0, -1, 0.0f},
                                              {0.5f, -1.0f, 1, 0, 0.0f},  {0.5f, 1.0f, 1, 0, 1.0f},
                                              {0.5f, 1.0f, 0, 1, 1.0f},   {0.0f, 1.0f, 0, 1, 1.0f}};
-    Mesh m = Lathe(profile, kSegments);
+    Mesh m = Lathe(profile, segments);
     m.name = "Cylinder";
     return m;
 }
 
-Mesh Primitives::Cone() {
+Mesh Primitives::Cone(int segments) {
     // The side's normal leans up by the slope: rise 1 over run 0.5.
     const float nr = 1.0f / std::sqrt(1.25f);
     const float ny = 0.5f / std::sqrt(1.25f);
@@ -103,7 +103,7 @@ Mesh Primitives::Cone() {
                                              {0.5f, -0.5f, 0, -1, 0.0f},
                                              {0.5f, -0.5f, nr, ny, 0.0f},
                                              {0.0f, 0.5f, nr, ny, 1.0f}};
-    Mesh m = Lathe(profile, kSegments);
+    Mesh m = Lathe(profile, segments);
     m.name = "Cone";
     return m;
 }
@@ -148,18 +148,29 @@ const std::vector<std::string>& Primitives::Names() {
     return names;
 }
 
-bool Primitives::Make(std::string_view name, Mesh& out) {
-    using Maker = Mesh (*)();
-    static const std::pair<std::string_view, Maker> makers[] = {
-        {"Cube", &Cube}, {"Sphere", &Sphere}, {"Capsule", &Capsule}, {"Cylinder", &Cylinder},
-        {"Cone", &Cone}, {"Plane", &Plane},   {"Quad", &Quad}};
-    for (const auto& [n, make] : makers) {
-        if (n == name) {
-            out = make();
-            return true;
-        }
+bool Primitives::IsRound(std::string_view name) {
+    return name == "Sphere" || name == "Capsule" || name == "Cylinder" || name == "Cone";
+}
+
+bool Primitives::Make(std::string_view name, Mesh& out, int segments) {
+    if (name == "Cube") {
+        out = Cube();
+    } else if (name == "Sphere") {
+        out = Sphere(segments);
+    } else if (name == "Capsule") {
+        out = Capsule(segments);
+    } else if (name == "Cylinder") {
+        out = Cylinder(segments);
+    } else if (name == "Cone") {
+        out = Cone(segments);
+    } else if (name == "Plane") {
+        out = Plane();
+    } else if (name == "Quad") {
+        out = Quad();
+    } else {
+        return false;
     }
-    return false;
+    return true;
 }
 
 }  // namespace platform

@@ -21,17 +21,22 @@ namespace platform {
 
 class Primitives {
   public:
+    // Round shapes take the number of `segments` around their axis (3 or
+    // more; a sphere gets half as many rings), 24 unless told.
+    static constexpr int kSegments = 24;
     static Mesh Cube();
-    static Mesh Sphere();
-    static Mesh Capsule();
-    static Mesh Cylinder();
-    static Mesh Cone();
+    static Mesh Sphere(int segments = kSegments);
+    static Mesh Capsule(int segments = kSegments);
+    static Mesh Cylinder(int segments = kSegments);
+    static Mesh Cone(int segments = kSegments);
     static Mesh Plane();
     static Mesh Quad();
 
-    // The primitive called `name` (exact, as listed above) into `out`; false
-    // when there is none.
-    static bool Make(std::string_view name, Mesh& out);
+    // The primitive called `name` (exact, as listed above) into `out`, round
+    // ones with `segments`; false when there is none.
+    static bool Make(std::string_view name, Mesh& out, int segments = kSegments);
+    // True for the shapes that take a number of segments.
+    static bool IsRound(std::string_view name);
     // The names, in the order listed above.
     static const std::vector<std::string>& Names();
 };

@@ -65,7 +65,8 @@ TEST(ModelFile, BadEntriesAreNamed) {
          "parts[0].scale: a scale of zero"},
         {R"({"parts": [{"shape": "Cube", "colour": "#FF0000"}]})",
          "parts[0].colour: unknown member"},
-        {R"({"parts": [{"shape": "Cube", "sides": 2}]})", "parts[0].sides: expected a whole"},
+        {R"({"parts": [{"shape": "Cone", "sides": 2}]})", "parts[0].sides: expected a whole"},
+        {R"({"parts": [{"shape": "Cube", "sides": 6}]})", "parts[0].sides: only round shapes"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);

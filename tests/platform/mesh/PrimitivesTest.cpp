@@ -48,6 +48,19 @@ TEST(Primitives, SolidsAreClosedOutwardAndUnitSized) {
     }
 }
 
+TEST(Primitives, FewSegmentsStayClosedAndOutward) {
+    for (const char* name : {"Sphere", "Capsule", "Cylinder", "Cone"}) {
+        for (int segments : {3, 5, 8}) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(segments));
+            Mesh m;
+            ASSERT_TRUE(Primitives::Make(name, m, segments));
+            EXPECT_EQ(testutil::OpenEdges(m), "");
+            EXPECT_EQ(testutil::NormalsAgainstWinding(m.Faceted()), 0);
+            EXPECT_GT(testutil::SignedVolume(m), 0.0);
+        }
+    }
+}
+
 TEST(Primitives, FlatShapesFaceTheirFront) {
     struct Flat {
         const char* name;
