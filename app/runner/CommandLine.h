@@ -29,6 +29,7 @@ struct RunOptions {
     std::vector<double> shotTimes;
     std::string outDir;
     bool fullscreen = false;  // play
+    bool realTime = false;    // play: the wall clock instead of the fixed step
 };
 
 struct CommandLine {

@@ -59,6 +59,9 @@ bool GameRun::Start(std::string& error) {
         });
     platform::EngineOptions eo;
     eo.fps = options_.fps;
+    if (options_.realTime) {
+        eo.clock = std::make_unique<platform::WallClock>();
+    }
     eo.dataDirectory = options_.dataDir.empty() ? platform::Paths::DataDirectory()
                                                 : std::filesystem::path(options_.dataDir);
     engine_ = std::make_unique<platform::Engine>(std::move(eo));

@@ -5,6 +5,7 @@
 
 #include "app/runner/CommandLine.h"
 #include "app/runner/GameRun.h"
+#include "app/runner/PlayRun.h"
 #include "app/runner/ShotRun.h"
 #include "app/runner/Tour.h"
 #include "app/runner/TraceWriter.h"
@@ -160,6 +161,9 @@ int RunMain(const std::vector<std::string>& args) {
     }
     if (cl->command == "run") {
         return RunCommand(cl->run);
+    }
+    if (cl->command == "play") {
+        return PlayCommand(cl->run);
     }
     if (cl->command == "shot") {
         return ShotCommand(cl->run);

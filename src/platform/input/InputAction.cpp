@@ -20,6 +20,8 @@ std::string InputAction::Describe() const {
             return target.empty() ? "gaze off" : "gaze " + target;
         case Kind::Tap:
             return "tap " + target;
+        case Kind::TapAt:
+            return "tapAt " + Number(pixel.x) + " " + Number(pixel.y);
         case Kind::Head:
             return "head pitch " + Number(head.x) + " yaw " + Number(head.y) + " roll " +
                    Number(head.z);

@@ -14,7 +14,9 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
+#include "platform/input/ScreenHit.h"
 #include "platform/movers/VirtualStick.h"
+#include "platform/render/Screen.h"
 #include "platform/ui/Pointer.h"
 #include "platform/vr_runtime/VRInput.h"
 #include "platform/vr_runtime/VRSettings.h"
@@ -23,7 +25,7 @@ namespace platform {
 namespace {
 
 constexpr double kTimeEpsilon = 1e-9;
-constexpr const char* kActions = "gaze, tap, head, stick, pause, timeScale";
+constexpr const char* kActions = "gaze, tap, tapAt, head, stick, pause, timeScale";
 
 using Json = nlohmann::json;
 
@@ -87,6 +89,22 @@ bool ReadStick(const Json& value, InputAction& a, std::string& what) {
     return ok;
 }
 
+bool ReadTapAt(const Json& value, InputAction& a, std::string& what) {
+    a.kind = InputAction::Kind::TapAt;
+    bool ok = value.is_array() && value.size() == 2;
+    for (int i = 0; ok && i < 2; ++i) {
+        const Json& v = value[static_cast<size_t>(i)];
+        ok = v.is_number() && v.get<double>() >= 0.0;
+        if (ok) {
+            a.pixel[i] = v.get<float>();
+        }
+    }
+    if (!ok) {
+        what = "\"tapAt\" must be [x, y] in pixels, each 0 or more, got " + DescribeJson(value);
+    }
+    return ok;
+}
+
 bool ReadPause(const Json& value, InputAction& a, std::string& what) {
     a.kind = InputAction::Kind::Pause;
     if (!value.is_boolean()) {
@@ -140,6 +158,8 @@ bool ReadAction(const Json& j, InputAction& a, std::string& what) {
         bool ok = false;
         if (key == "gaze" || key == "tap") {
             ok = ReadTarget(key, value, a, what);
+        } else if (key == "tapAt") {
+            ok = ReadTapAt(value, a, what);
         } else if (key == "head") {
             ok = ReadHead(value, a, what);
         } else if (key == "stick") {
@@ -231,6 +251,28 @@ class InputPlayer final : public EngineSystem {
                 } else {
                     Pointer::Touch().MoveTo(target);
                 }
+                break;
+            }
+            case InputAction::Kind::TapAt: {
+                if (vr) {
+                    // A phone in a viewer has one touch: its button.
+                    VRInput::PressButton();
+                    VRInput::ReleaseButton();
+                    break;
+                }
+                glm::vec2 screen(Screen::Width(), Screen::Height());
+                if (a.pixel.x >= screen.x || a.pixel.y >= screen.y) {
+                    TraceMiss(a.Describe().substr(6) + " (outside the " +
+                              std::to_string(Screen::Width()) + "x" +
+                              std::to_string(Screen::Height()) + " screen)");
+                    break;
+                }
+                SceneObject* target = ScreenHit::At(a.pixel, screen);
+                if (Trace::Enabled()) {
+                    Trace::Emit("input.hit", {{"pixel", {a.pixel.x, a.pixel.y}},
+                                              {"target", target ? Json(target->Path()) : Json()}});
+                }
+                Pointer::Touch().Tap(target);
                 break;
             }
             case InputAction::Kind::Head:

@@ -3,6 +3,10 @@
 // and bound by the vertex array objects of GpuMesh and the interface batch.
 namespace platform::gfx::detail {
 
+// Fragment stages ask for high precision (which OpenGL ES 3.0 guarantees):
+// at medium precision some drivers compute in half floats, where squared
+// distances of a few hundred metres overflow.
+
 // Meshes, instanced: per vertex position, normal, colour and texture
 // coordinate; per instance the model matrix (four columns), a tint and the
 // texture's scale (xy) and offset (zw). Lit by one sun and ambient light,
@@ -35,7 +39,7 @@ void main() {
 )";
 
 inline const char* kMeshFragment = R"(#version 300 es
-precision mediump float;
+precision highp float;
 in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUv;
@@ -68,26 +72,27 @@ void main() {
 // The sky: a full-screen triangle whose view rays pick a gradient from the
 // ground colour through the horizon to the zenith.
 inline const char* kSkyVertex = R"(#version 300 es
-uniform mat4 uInverseViewProjection;
-out vec3 vDirection;
+out vec2 vCorner;
 void main() {
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vec4 nearPoint = uInverseViewProjection * vec4(corner, -1.0, 1.0);
-    vec4 farPoint = uInverseViewProjection * vec4(corner, 1.0, 1.0);
-    vDirection = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
+    vCorner = corner;
     gl_Position = vec4(corner, 1.0, 1.0);
 }
 )";
 
+// The view ray is found per pixel: it is not linear across the screen.
 inline const char* kSkyFragment = R"(#version 300 es
-precision mediump float;
-in vec3 vDirection;
+precision highp float;
+in vec2 vCorner;
+uniform mat4 uInverseViewProjection;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 out vec4 outColor;
 void main() {
-    float up = normalize(vDirection).y;
+    vec4 nearPoint = uInverseViewProjection * vec4(vCorner, -1.0, 1.0);
+    vec4 farPoint = uInverseViewProjection * vec4(vCorner, 1.0, 1.0);
+    float up = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w).y;
     vec3 color = up >= 0.0 ? mix(uHorizon, uZenith, pow(up, 0.6))
                            : mix(uHorizon, uGround, clamp(-up * 4.0, 0.0, 1.0));
     outColor = vec4(color, 1.0);
@@ -111,7 +116,7 @@ void main() {
 )";
 
 inline const char* kQuadFragment = R"(#version 300 es
-precision mediump float;
+precision highp float;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
@@ -136,7 +141,7 @@ void main() {
 )";
 
 inline const char* kLensFragment = R"(#version 300 es
-precision mediump float;
+precision highp float;
 in vec2 vPosition;
 uniform sampler2D uEye;
 uniform vec2 uCoefficients;
