@@ -17,6 +17,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Pointer.h"
 #include "platform/vr_runtime/VRSettings.h"
 
@@ -95,6 +96,9 @@ TEST_P(EpisodeScene, HasACameraDinosaursAndEndsOnItsClock) {
     world.LoadShipped(c.scene);
     world.RunTo(1.0);
     ASSERT_NE(Camera::Main(), nullptr) << "the rider sees the episode";
+    SceneObject* ground = SceneObject::FindByPath("/Scenery/Ground");
+    ASSERT_NE(ground, nullptr) << "the rider sees the ground";
+    EXPECT_NE(ground->GetComponent<MeshRenderer>(), nullptr);
     EXPECT_FALSE(c.dinosaurs.empty()) << "every episode has its dinosaurs";
     for (const char* path : c.dinosaurs) {
         SceneObject* dino = SceneObject::FindByPath(path);
@@ -102,6 +106,9 @@ TEST_P(EpisodeScene, HasACameraDinosaursAndEndsOnItsClock) {
         EXPECT_TRUE(dino->ActiveInHierarchy()) << path;
         EXPECT_NE(dino->GetComponent<Animator>(), nullptr) << path << " is animated";
         EXPECT_NE(dino->GetComponent<AudioSource>(), nullptr) << path << " has a voice";
+        auto* body = dino->GetComponent<MeshRenderer>();
+        ASSERT_NE(body, nullptr) << path << " is seen";
+        EXPECT_EQ(body->mesh.rfind("models/", 0), 0u) << path << " has a dinosaur's body";
     }
     const std::string menuOrNext = c.next;
     world.RunTo(c.endsAt - 0.5);
