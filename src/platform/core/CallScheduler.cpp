@@ -3,17 +3,19 @@
 #include <algorithm>
 
 #include "platform/core/Script.h"
+#include "platform/core/detail/DueTime.h"
 
 namespace platform {
 namespace {
-constexpr double kTimeEpsilon = 1e-9;
 bool Later(const auto& a, const auto& b) {
     return a.due != b.due ? a.due > b.due : a.sequence > b.sequence;
 }
 }  // namespace
 
-void CallScheduler::Schedule(Script* owner, std::string_view method, double due, double period) {
-    heap_.push_back(Call{due, ++sequence_, Ref<Script>(owner), owner, std::string(method),
+void CallScheduler::Schedule(Script* owner, std::string_view method, double now, double delay,
+                             double period) {
+    heap_.push_back(Call{now + delay, detail::ReadyTime(now, delay), now, delay, ++sequence_,
+                         Ref<Script>(owner), owner, std::string(method),
                          period > 0.0 ? period : 0.0, false});
     std::push_heap(heap_.begin(), heap_.end(), [](auto& a, auto& b) { return Later(a, b); });
 }
@@ -63,7 +65,7 @@ void CallScheduler::Step(double now) {
         }
     }
     repeats_.clear();
-    while (!heap_.empty() && heap_.front().due <= now + kTimeEpsilon) {
+    while (!heap_.empty() && heap_.front().ready <= now) {
         std::pop_heap(heap_.begin(), heap_.end(), cmp);
         Call c = std::move(heap_.back());
         heap_.pop_back();
@@ -71,13 +73,19 @@ void CallScheduler::Step(double now) {
         if (c.cancelled || !s) {
             continue;
         }
-        if (c.period > 0.0) {
-            Call next = c;
-            next.due += c.period;
-            next.sequence = ++sequence_;
-            repeats_.push_back(std::move(next));
+        if (c.period <= 0.0) {
+            s->CallMethod(c.method);
+            continue;
         }
-        s->CallMethod(c.method);
+        // The repeat is listed before the call, so that the call may cancel
+        // it; it moves (its name is never copied, a frame allocates nothing).
+        // Only this step adds to repeats_, so the element stays put meanwhile.
+        c.offset += c.period;
+        c.due = c.origin + c.offset;
+        c.ready = detail::ReadyTime(c.origin, c.offset);
+        c.sequence = ++sequence_;
+        repeats_.push_back(std::move(c));
+        s->CallMethod(repeats_.back().method);
     }
 }
 

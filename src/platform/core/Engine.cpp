@@ -22,6 +22,7 @@
 #include "platform/core/Script.h"
 #include "platform/core/Trace.h"
 #include "platform/core/detail/CallScheduler.h"
+#include "platform/core/detail/DueTime.h"
 #include "platform/core/detail/GameThread.h"
 #include "platform/core/detail/RoutineScheduler.h"
 
@@ -29,7 +30,12 @@ namespace platform {
 
 namespace {
 Engine* gCurrent = nullptr;
-constexpr double kTimeEpsilon = 1e-9;
+constexpr double kTimeEpsilon = detail::kClockSlack;
+// Fixed steps one frame may run: the maximum delta over the default step, with
+// room to spare. A smaller fixed delta gets no more; the time they could not
+// cover is dropped rather than carried into the next frames (which would
+// never catch up).
+constexpr int kMaxFixedStepsPerFrame = 32;
 
 struct ResetTables {
     std::vector<void (*)()> functions;
@@ -420,7 +426,12 @@ void Engine::RunStartStep() {
 
 void Engine::RunFixedSteps() {
     fixedAccumulator_ += time_.delta;
-    while (fixedAccumulator_ + kTimeEpsilon >= time_.fixedDelta && time_.fixedDelta > 0) {
+    for (int steps = 0;
+         fixedAccumulator_ + kTimeEpsilon >= time_.fixedDelta && time_.fixedDelta > 0; ++steps) {
+        if (steps == kMaxFixedStepsPerFrame) {
+            fixedAccumulator_ = 0.0;
+            break;
+        }
         fixedAccumulator_ -= time_.fixedDelta;
         time_.fixedTime += time_.fixedDelta;
         time_.inFixedStep = true;
@@ -440,8 +451,9 @@ void Engine::QueueDestroy(Object* object) {
 }
 
 void Engine::DestroyQueued() {
-    // OnDestroy may ask for more destruction; those go in the same step.
-    for (int round = 0; round < 16 && !destroyQueue_.empty(); ++round) {
+    // OnDestroy may ask for more destruction; those go in the same step, in
+    // rounds until none is left, however long the chain.
+    while (!destroyQueue_.empty()) {
         std::vector<Ref<Object>> batch;
         batch.swap(destroyQueue_);
         for (auto& ref : batch) {
@@ -466,6 +478,15 @@ void Engine::SetApplicationPaused(bool paused) {
     ForRunningScripts([paused](Script* s) { s->OnApplicationPause(paused); });
 }
 
+double Engine::ScaledDelta(double unscaled) const {
+    const double d = unscaled * time_.scale;
+    // NaN (an infinite scale times a zero step) advances nothing.
+    if (!(d > 0.0)) {
+        return 0.0;
+    }
+    return d < time_.maxDelta ? d : time_.maxDelta;
+}
+
 void Engine::Step() {
     Log::FlushPending();
     Trace::FlushPending();
@@ -474,7 +495,7 @@ void Engine::Step() {
     time_.unscaledDelta = dt;
     time_.unscaledTime += dt;
     time_.frameCount += 1;
-    time_.delta = paused_ ? 0.0 : dt * time_.scale;
+    time_.delta = paused_ ? 0.0 : ScaledDelta(dt);
     time_.time += time_.delta;
     routines_->BeginFrame(time_.time, time_.unscaledTime, time_.frameCount);
     if (paused_) {

@@ -170,6 +170,8 @@ class Engine {
     template <class F>
     void ForSystems(F&& f);
     void CompactRunning();
+    // This frame's scaled delta for `unscaled` real seconds, capped.
+    double ScaledDelta(double unscaled) const;
     void DestroyQueued();
     void DestroyScene(Scene& scene);
 

@@ -11,6 +11,7 @@
 #include <cassert>
 
 #include "platform/core/Script.h"
+#include "platform/core/detail/DueTime.h"
 
 namespace platform {
 
@@ -19,10 +20,6 @@ using detail::RoutineRecord;
 using State = RoutineRecord::State;
 
 namespace {
-// Clock values are sums of frame steps; a wait of exactly N frames must not
-// slip to N + 1 through rounding.
-constexpr double kTimeEpsilon = 1e-9;
-
 bool Later(const auto& a, const auto& b) {
     return a.due != b.due ? a.due > b.due : a.sequence > b.sequence;
 }
@@ -176,7 +173,7 @@ void RoutineScheduler::PushHeap(std::vector<TimeEntry>& heap, TimeEntry entry) {
 void RoutineScheduler::WaitTime(RoutineRecord* r, double seconds, bool realtime) {
     double base = realtime ? unscaledTime_ : time_;
     (realtime ? realtimeStaged_ : timeStaged_)
-        .push_back({base + seconds, ++sequence_, r, r->token});
+        .push_back({base + seconds, detail::ReadyTime(base, seconds), ++sequence_, r, r->token});
 }
 
 void RoutineScheduler::WaitOperation(RoutineRecord* r, AsyncOperationPtr op) {
@@ -222,7 +219,7 @@ void RoutineScheduler::BeginFrame(double time, double unscaledTime, long /*frame
 
 void RoutineScheduler::PopDue(std::vector<TimeEntry>& heap, double now) {
     auto cmp = [](auto& a, auto& b) { return Later(a, b); };
-    while (!heap.empty() && heap.front().due <= now + kTimeEpsilon) {
+    while (!heap.empty() && heap.front().ready <= now) {
         std::pop_heap(heap.begin(), heap.end(), cmp);
         TimeEntry e = heap.back();
         heap.pop_back();

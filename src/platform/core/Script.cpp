@@ -94,7 +94,7 @@ void Script::ScheduleCall(std::string_view method, float delay, float repeatEver
                    " has no method of that name");
         return;
     }
-    Engine::Current().Calls().Schedule(this, method, Time::SecondsPrecise() + delay, repeatEvery);
+    Engine::Current().Calls().Schedule(this, method, Time::SecondsPrecise(), delay, repeatEvery);
 }
 
 void Script::CancelCall(std::string_view method) {

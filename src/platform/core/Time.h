@@ -11,6 +11,9 @@ struct TimeState {
     double unscaledDelta = 0.0;  // real seconds of this frame
     double scale = 1.0;          // scaled / real
     double fixedDelta = 0.02;    // seconds of scaled time per fixed (physics) step
+    // The most scaled time one frame may advance, whatever the time scale or
+    // the clock says (a stalled phone, a scale of 1e9): a frame always ends.
+    double maxDelta = 1.0 / 3.0;
     double fixedTime = 0.0;      // scaled time of the fixed step being run
     double sceneLoadTime = 0.0;  // scaled time at which the active scene loaded
     long frameCount = 0;         // frames run so far, this one included

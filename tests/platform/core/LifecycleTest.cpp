@@ -48,6 +48,17 @@ class Destroyer : public Script {
     bool stillThereThisFrame = false;
 };
 
+// Destroys the next link of its chain when it is destroyed itself.
+class ChainLink : public Script {
+  public:
+    Ref<SceneObject> next;
+    void OnDestroy() override {
+        if (next) {
+            SceneObject::Destroy(next.Get());
+        }
+    }
+};
+
 class Linker : public Script {
   public:
     Ref<SceneObject> partner;
@@ -111,6 +122,26 @@ TEST_F(LifecycleTest, DestroyRunsEvenWhenStartNeverRan) {
     SceneObject::Create("M")->AddComponent<Maker>();
     world.Step(2);
     EXPECT_EQ(gCalls, (std::vector<std::string>{"r.create", "r.enable", "r.disable", "r.destroy"}));
+}
+
+TEST_F(LifecycleTest, ChainsDestroyedDuringDestructionEndInTheSameFrameWhateverTheirDepth) {
+    for (int depth : {1, 2, 16, 17, 21, 200}) {
+        std::vector<Ref<SceneObject>> links;
+        for (int k = 0; k < depth; ++k) {
+            links.emplace_back(SceneObject::Create("L" + std::to_string(k)));
+        }
+        for (int k = 0; k + 1 < depth; ++k) {
+            links[static_cast<size_t>(k)]->AddComponent<ChainLink>()->next =
+                links[static_cast<size_t>(k) + 1];
+        }
+        world.Step();
+        SceneObject::Destroy(links.front().Get());
+        world.Step();
+        for (int k = 0; k < depth; ++k) {
+            EXPECT_FALSE(links[static_cast<size_t>(k)])
+                << "link " << k << " of a chain of " << depth << " outlived its frame";
+        }
+    }
 }
 
 TEST_F(LifecycleTest, DestructionIsDeferredToTheEndOfTheFrameAndRefsThenReadEmpty) {

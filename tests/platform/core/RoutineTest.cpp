@@ -74,8 +74,13 @@ TEST(RoutineWaitTest, WaitEndsOnFirstFrameAtOrAfterItsTime) {
         double seconds;
         long expectedFrame;
     };
+    // The game's durations are floats, and sums of a float and a double
+    // ("the clip's length + 0.1 s"): waits of whole frames still land on
+    // their frame.
+    const float clipLength = 0.2f;
     for (Case c : {Case{1.0, 61}, Case{0.0, 2}, Case{0.01, 2}, Case{1.0 / 60.0, 2}, Case{0.02, 3},
-                   Case{3.0, 181}}) {
+                   Case{3.0, 181}, Case{clipLength + 0.1, 19}, Case{0.3f, 19}, Case{0.1f, 7},
+                   Case{1.0f / 60.0f, 2}, Case{0.05f, 4}, Case{3.1f, 187}}) {
         testutil::TestWorld w;
         auto* r = SceneObject::Create("R")->AddComponent<Runner>();
         w.Step();
@@ -316,6 +321,28 @@ TEST(ScheduledCallTest, DelayRepeatAndCancel) {
     c->ScheduleCall("Ping", 1.0f);
     SceneObject::Destroy(&c->Owner());
     world.RunUntil(8);  // the call dies with its script
+}
+
+TEST(ScheduledCallTest, FloatDelaysAndPeriodsLandOnTheirFrames) {
+    // A delay of 0.3 s and a period of 0.1 s, both floats, begun at frame 1:
+    // calls at frames 19, 25, 31, ... and after a hundred repeats still on
+    // the frame, not one late.
+    testutil::TestWorld world;
+    auto* c = SceneObject::Create("C")->AddComponent<Caller>();
+    world.Step();
+    c->ScheduleCall("Ping", 0.3f, 0.1f);
+    std::vector<long> frames;
+    for (int i = 0; i < 640; ++i) {
+        const int before = c->pings;
+        world.Step();
+        if (c->pings != before) {
+            frames.push_back(world.Frame());
+        }
+    }
+    ASSERT_GE(frames.size(), 101u);
+    for (size_t k = 0; k < 101; ++k) {
+        EXPECT_EQ(frames[k], 19 + 6 * static_cast<long>(k)) << "call " << k;
+    }
 }
 
 }  // namespace

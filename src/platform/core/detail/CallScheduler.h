@@ -15,7 +15,9 @@ class Script;
 
 class CallScheduler {
   public:
-    void Schedule(Script* owner, std::string_view method, double due, double period);
+    // `method` of `owner` falls due `delay` seconds after the scaled time
+    // `now`, then every `period` seconds when that is above 0.
+    void Schedule(Script* owner, std::string_view method, double now, double delay, double period);
     void Cancel(const Script* owner, std::string_view method);
     void CancelAll(const Script* owner);
     bool IsScheduled(const Script* owner, std::string_view method) const;
@@ -23,8 +25,13 @@ class CallScheduler {
     void Step(double now);
 
   private:
+    // A repeat is due at origin + offset, offset growing by the period: the
+    // rounding of each period is not summed into the due time.
     struct Call {
-        double due;
+        double due;    // origin + offset: the order of calls due in one frame
+        double ready;  // when it counts as due (detail/DueTime.h)
+        double origin;
+        double offset;
         uint64_t sequence;
         Ref<Script> owner;
         const Script* ownerKey;

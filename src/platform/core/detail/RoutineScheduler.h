@@ -68,7 +68,8 @@ class RoutineScheduler {
   private:
     using Entry = detail::RoutineEntry;
     struct TimeEntry {
-        double due;
+        double due;    // the order of waits due in one frame
+        double ready;  // when it counts as over (detail/DueTime.h)
         uint64_t sequence;
         detail::RoutineRecord* record;
         uint32_t token;

@@ -1,0 +1,63 @@
+// Steady-state frames allocate nothing. The counter replaces the global
+// operator new of the test program; under the address sanitizer, whose own
+// allocator must stay in charge, the cases are skipped.
+#include <gtest/gtest.h>
+
+#if !defined(__SANITIZE_ADDRESS__)
+#include "common/AllocationCounter.h"
+#endif
+
+#include "common/TestWorld.h"
+#include "platform/core/Registry.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Script.h"
+
+using namespace platform;
+
+namespace {
+
+long CountAllocations() {
+#if defined(__SANITIZE_ADDRESS__)
+    return 0;
+#else
+    return bench::Allocations();
+#endif
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define DP_SKIP_UNDER_SANITIZER() GTEST_SKIP() << "the sanitizer's allocator is not counted"
+#else
+#define DP_SKIP_UNDER_SANITIZER() (void)0
+#endif
+
+class Repeater : public Script {
+  public:
+    int calls = 0;
+    void OnTheTimer() { ++calls; }
+};
+REGISTER_SCRIPT(Repeater,
+                method("OnTheTimerWithAMethodNameLongerThanSmallStrings", &Repeater::OnTheTimer));
+
+TEST(FrameAllocationTest, ARepeatingScheduledCallAllocatesNothingWhenItRepeats) {
+    DP_SKIP_UNDER_SANITIZER();
+    testutil::TestWorld world;
+    auto* r = SceneObject::Create("R")->AddComponent<Repeater>();
+    r->ScheduleCall("OnTheTimerWithAMethodNameLongerThanSmallStrings", 0.0f, 0.05f);
+    world.Step(60);  // lists reach their size
+    const long before = CountAllocations();
+    world.Step(240);
+    EXPECT_EQ(CountAllocations() - before, 0) << r->calls << " calls";
+    EXPECT_GT(r->calls, 70);
+}
+
+TEST(FrameAllocationTest, TheMenusFramesAllocateNothing) {
+    DP_SKIP_UNDER_SANITIZER();
+    testutil::TestWorld world;
+    SceneManager::Load("Menu");
+    world.Step(600);  // past the menu's start-up
+    const long before = CountAllocations();
+    world.Step(480);
+    EXPECT_EQ(CountAllocations() - before, 0) << "in 480 frames of the menu";
+}
+
+}  // namespace
