@@ -13,26 +13,9 @@
 #include "platform/input/InputScript.h"
 #include "platform/render/Screen.h"
 #include "platform/services/Services.h"
+#include "platform/services/ServicesFrameStep.h"
 
 namespace runner {
-
-namespace {
-
-// The services keep their own clocks (the ad simulation's delays); they
-// follow the engine's real time, one tick per frame at the input stage.
-// Before the tick, the requests made last frame are waited out: a headless
-// run is faster than real time, so a completion left to the worker's pace
-// would land many frames later, at a frame that differs from run to run.
-class ServicesClock final : public platform::EngineSystem {
-  public:
-    int Order() const override { return -50; }
-    void Input() override {
-        platform::services::Services::Settle();
-        platform::services::Services::Tick(platform::Engine::Current().GetTime().unscaledDelta);
-    }
-};
-
-}  // namespace
 
 struct GameRun::Extras {
     int logListener = 0;
@@ -80,7 +63,7 @@ bool GameRun::Start(std::string& error) {
         return false;
     }
     extras_->servicesUp = true;
-    engine_->System<ServicesClock>();
+    engine_->System<platform::services::ServicesFrameStep>();
 
     if (!options_.inputFile.empty()) {
         std::string inputError;

@@ -197,9 +197,12 @@ void CPModel::PrepareNextAdvertisement() {
     gameAdvertisingQueue.pop_front();
     if (!currentGame->IconAsSprite) {
         try {
-            if (!StartRoutine(DownloadGraphicalAsset(currentGame))) {
+            // Asked before the start: a routine that finishes at once (the asset is already
+            // on disk) leaves no handle, and is no failure.
+            if (!Owner().ActiveInHierarchy()) {
                 throw std::runtime_error("the model's object is inactive");
             }
+            StartRoutine(DownloadGraphicalAsset(currentGame));
         } catch (const std::exception& e) {
             app().Log(std::string("Download image exception: \n") + e.what());
         }

@@ -101,7 +101,10 @@ void RemoteConfig::FetchData() {
         OnRemoteConfigFetched();
     }
     DateTime now = DateTime::Now();
-    DateTime last = GetLastSuccessedFetchDate();
+    // The stored date vouches for stored values; once those were found unreadable and set
+    // aside it vouches for nothing, and a fetch follows.
+    DateTime last = Services::RemoteConfig().StoredValuesLost() ? DateTime::MinValue()
+                                                                : GetLastSuccessedFetchDate();
     // A stored date later than now (the clock was set back) says nothing about
     // how old the values are; it must not hold fetching off until that date.
     // Compared in ticks: fractions of a second count.

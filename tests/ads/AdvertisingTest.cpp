@@ -35,7 +35,7 @@ class AdvertisingTest : public ::testing::Test {
             settings.Override(key, value);
         }
         Services::InstallSettings(std::move(settings));
-        world.Engine().System<settingstest::ServicesTicker>();
+        world.Engine().System<platform::services::ServicesFrameStep>();
         SceneObject::Create("MainThreadQueue")->AddComponent<MainThreadQueue>();
         SceneObject* analytics = SceneObject::Create("Analytics");
         analytics->AddComponent<Analytics>();

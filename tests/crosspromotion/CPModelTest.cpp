@@ -182,6 +182,11 @@ TEST(CPModelAssets, AnIconAlreadyCachedIsUsedWithoutARequest) {
     ASSERT_TRUE(cp.StepUntil([&] { return cp.recorder->Count(CPNotification::AdvertiseLoaded); }));
     EXPECT_EQ(cp.server.Requests("/icons/a.jpg"), 0);
     EXPECT_TRUE(cp.Index()["cache"].empty()) << "nothing was downloaded";
+    EXPECT_FALSE(cp.world.log.Contains("Download image exception"))
+        << "a load that finishes at once is no failure";
+    cp.model->PrepareNextAdvertisement();
+    EXPECT_EQ(cp.recorder->Count(CPNotification::AdvertiseLoaded), 2) << "announced at once";
+    EXPECT_FALSE(cp.world.log.Contains("Download image exception"));
 }
 
 TEST(CPModelAssets, TheIconUrlIsJoinedExactlyAsTheCatalogueGivesIt) {

@@ -2,7 +2,7 @@
 // The menu as the engagement features meet the player: a menu visit (see
 // menu/MenuTestSupport.h) on a phone whose facts the test sets (package,
 // installed apps, gyroscope; links opened are recorded), with an analytics
-// service that records events, services settled every frame as the runner
+// service that records events, services stepped every frame as the runner
 // does, and, when a test asks for it, a remote document on disk that the
 // real remote configuration service fetches and that the test may rewrite.
 #include <gtest/gtest.h>
@@ -19,6 +19,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/services/Services.h"
+#include "platform/services/ServicesFrameStep.h"
 #include "platform/services/testing/FakeAnalyticsService.h"
 #include "platform/services/testing/FakeDeviceBridge.h"
 #include "settings/Analytics.h"
@@ -26,17 +27,6 @@
 namespace engagementtest {
 
 inline constexpr const char* kOwnPackage = "com.ambertailgames.dinoparkvr";
-
-// Hands last frame's service completions over and moves the services'
-// clocks, once per frame at the input stage.
-class SettleServices final : public platform::EngineSystem {
-  public:
-    int Order() const override { return -50; }
-    void Input() override {
-        platform::services::Services::Settle();
-        platform::services::Services::Tick(platform::Engine::Current().GetTime().unscaledDelta);
-    }
-};
 
 class MenuWorld : public menutest::Visit {
   public:
@@ -49,7 +39,7 @@ class MenuWorld : public menutest::Visit {
         auto analytics = std::make_unique<platform::services::testing::FakeAnalyticsService>();
         this->analytics = analytics.get();
         platform::services::Services::InstallAnalytics(std::move(analytics));
-        world.Engine().System<SettleServices>();
+        world.Engine().System<platform::services::ServicesFrameStep>();
     }
 
     // The remote configuration fetches `document` from a file, anew at every

@@ -162,7 +162,7 @@ class AdServiceAnalyticsTest : public AnalyticsTest {
         auto settings = services::Settings::LoadShipped();
         settings.Override("ads.fill_rate", fillRate);
         Services::InstallSettings(std::move(settings));
-        world.Engine().System<settingstest::ServicesTicker>();
+        world.Engine().System<platform::services::ServicesFrameStep>();
         SceneObject::Create("MainThreadQueue")->AddComponent<MainThreadQueue>();
         SceneObject::Create("AdvertisingAnalytics")->AddComponent<AdvertisingAnalytics>();
         Services::Advertising().Init("0123abcd",

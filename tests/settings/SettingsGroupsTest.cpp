@@ -49,6 +49,7 @@ class SettingsGroupsTest : public ::testing::Test {
         std::promise<services::TaskEnd> done;
         service->Fetch(std::chrono::seconds(0),
                        [&](services::TaskEnd end) { done.set_value(end); });
+        service->Pump();  // a file on this machine: local work, done at the pump
         ASSERT_EQ(done.get_future().get(), services::TaskEnd::Completed);
         service->Activate();
     }

@@ -4,8 +4,8 @@
 // GameRun is one run of the game on a data directory that outlives it, so a
 // test can run the game twice on the same preferences and service caches, as
 // a player starting the game again would. Each run installs the shipped
-// settings with the test's overrides, ticks the services' clocks every frame
-// as the runner does, and at its end saves the preferences, destroys the
+// settings with the test's overrides, steps the services every frame as the
+// runner does, and at its end saves the preferences, destroys the
 // objects, and only then stops the services.
 #include <gtest/gtest.h>
 
@@ -22,6 +22,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Trace.h"
 #include "platform/services/Services.h"
+#include "platform/services/ServicesFrameStep.h"
 #include "settings/AdvertisingSettings.h"
 #include "settings/Analytics.h"
 #include "settings/GameSettings.h"
@@ -33,15 +34,6 @@
 #include "settings/SocialSettings.h"
 
 namespace settingstest {
-
-// Moves the services' own clocks (the ad simulation) once per frame.
-class ServicesTicker final : public platform::EngineSystem {
-  public:
-    int Order() const override { return -50; }
-    void Input() override {
-        platform::services::Services::Tick(platform::Engine::Current().GetTime().unscaledDelta);
-    }
-};
 
 class GameRun {
   public:
@@ -56,7 +48,7 @@ class GameRun {
             shipped.Override(key, value);
         }
         platform::services::Services::InstallSettings(std::move(shipped));
-        engine->System<ServicesTicker>();
+        engine->System<platform::services::ServicesFrameStep>();
     }
     ~GameRun() {
         engine->Preferences().Save();

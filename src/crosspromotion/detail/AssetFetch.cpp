@@ -3,6 +3,7 @@
 #include "crosspromotion/GameCollectionFile.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Log.h"
+#include "platform/io/FileUrl.h"
 #include "platform/io/WebRequest.h"
 
 using platform::io::WebRequest;
@@ -11,9 +12,9 @@ using platform::io::WebRequestOptions;
 namespace CrossPromotion::detail {
 
 bool MayReadFileUrl(const std::string& url) {
-    const std::string base = CatalogueEndpointBase();
-    return base.rfind("file://", 0) == 0 && url.rfind(base, 0) == 0 &&
-           url.find("..") == std::string::npos;
+    // Compared as the paths the reader opens (escapes decoded, "..", "." and symbolic links
+    // resolved), never as texts: "%2e%2e" is ".." to the reader.
+    return platform::io::FileUrlInside(url, CatalogueEndpointBase());
 }
 
 namespace {

@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "platform/core/AtomicFile.h"
+#include "platform/core/Utf8.h"
+#include "platform/io/FileUrl.h"
 
 namespace platform::io {
 namespace detail {
@@ -143,7 +145,9 @@ std::string HttpErrorText(long code, std::string_view statusLine) {
         const auto secondSpace = statusLine.find(' ', firstSpace + 1);
         if (secondSpace != std::string_view::npos && secondSpace + 1 < statusLine.size()) {
             text += ' ';
-            text += statusLine.substr(secondSpace + 1);
+            // A server's reason phrase is outside text: it is quoted, but never as bytes
+            // that are not UTF-8.
+            text += ValidUtf8(statusLine.substr(secondSpace + 1));
         }
     }
     return text;
@@ -162,7 +166,7 @@ WebResult TransportFailure(CURLcode code, const Transfer& t, const char* curlMes
                                                 std::to_string(t.options.maxBytes) + " bytes");
     }
     return Failure(WebStatus::NetworkError,
-                   curlMessage[0] != '\0' ? curlMessage : curl_easy_strerror(code));
+                   ValidUtf8(curlMessage[0] != '\0' ? curlMessage : curl_easy_strerror(code)));
 }
 
 // Turns a complete 2xx body into the result its WebBody asks for.
@@ -200,13 +204,39 @@ WebResult Deliver(Transfer& t, long httpStatus) {
     return result;
 }
 
+// A file:// address is read here, not by curl, so that the path read is the one FileUrlPath
+// gives (the one callers check), and at once on the calling thread: local work lands at a
+// frame the game clock fixes, whatever the machine's load.
+WebResult PerformFile(const std::string& url, const WebRequestOptions& options) {
+    if (!options.allowFileUrls) {
+        return Failure(WebStatus::NetworkError, "cannot request file addresses");
+    }
+    std::string error;
+    const std::optional<std::filesystem::path> path = FileUrlPath(url, &error);
+    if (!path) {
+        return Failure(WebStatus::NetworkError, error);
+    }
+    std::optional<std::string> bytes = ReadWholeFile(*path, &error, options.maxBytes);
+    if (!bytes) {
+        if (error.find("larger than the limit") != std::string::npos) {
+            return Failure(WebStatus::TooLarge, "response larger than the limit of " +
+                                                    std::to_string(options.maxBytes) + " bytes");
+        }
+        return Failure(WebStatus::NetworkError,
+                       error.empty() ? "no such file " + path->string() : error);
+    }
+    Transfer t{options, nullptr, nullptr, std::move(*bytes), {}, false};
+    return Deliver(t, 0);
+}
+
 WebResult Perform(const std::string& url, const WebRequestOptions& options,
                   const std::atomic<bool>* cancel, std::atomic<float>* progress) {
+    if (IsFileUrl(url)) {
+        return PerformFile(url, options);
+    }
     InitialiseCurlOnce();
     const std::string scheme = SchemeOf(url);
-    const bool allowed =
-        scheme == "http" || scheme == "https" || (scheme == "file" && options.allowFileUrls);
-    if (!allowed) {
+    if (scheme != "http" && scheme != "https") {
         return Failure(WebStatus::NetworkError, scheme.empty()
                                                     ? "not a web address"
                                                     : "cannot request " + scheme + " addresses");
@@ -220,8 +250,7 @@ WebResult Perform(const std::string& url, const WebRequestOptions& options,
     char curlMessage[CURL_ERROR_SIZE];
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, curlMessage);
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR,
-                     options.allowFileUrls ? "http,https,file" : "http,https");
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -384,7 +413,13 @@ std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, WebRequestOp
     auto job = std::make_shared<WebJob>();
     job->url = url;
     job->options = std::move(options);
-    WorkerPool::Instance().Submit(job);
+    if (IsFileUrl(url)) {
+        job->result = PerformFile(job->url, job->options);
+        job->progress.store(1.0f, std::memory_order_relaxed);
+        job->done.store(true, std::memory_order_release);
+    } else {
+        WorkerPool::Instance().Submit(job);
+    }
     return std::shared_ptr<WebRequest>(new WebRequest(std::move(job)));
 }
 

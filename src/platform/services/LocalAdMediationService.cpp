@@ -4,11 +4,11 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
-#include "platform/services/detail/SerialWorker.h"
 
 namespace platform::services {
 namespace {
@@ -56,13 +56,9 @@ LocalAdMediationOptions LocalAdMediationOptions::FromSettings(const Settings& se
 }
 
 LocalAdMediationService::LocalAdMediationService(LocalAdMediationOptions options)
-    : options_(options),
-      fill_(options.seed),
-      worker_(std::make_unique<detail::SerialWorker>("ad-mediation")) {}
+    : options_(options), fill_(options.seed) {}
 
-LocalAdMediationService::~LocalAdMediationService() {
-    worker_->Stop();
-}
+LocalAdMediationService::~LocalAdMediationService() = default;
 
 void LocalAdMediationService::Init(std::string_view applicationKey,
                                    const std::vector<AdUnit>& units) {
@@ -240,7 +236,7 @@ bool LocalAdMediationService::IsBannerVisible() const {
 
 void LocalAdMediationService::SetPaused(bool paused) {
     std::lock_guard lock(mutex_);
-    paused_ = paused;
+    paused_.store(paused, std::memory_order_relaxed);
     DebugLocked(paused ? "paused" : "resumed");
 }
 
@@ -277,42 +273,50 @@ void LocalAdMediationService::ValidateIntegration() {
 }
 
 void LocalAdMediationService::Tick(double seconds) {
+    if (paused_.load(std::memory_order_relaxed) || !std::isfinite(seconds) || seconds < 0) {
+        return;
+    }
+    // Only the game thread moves the clock; every frame with nothing due ends here.
+    const double now = now_.load(std::memory_order_relaxed) + seconds;
+    now_.store(now, std::memory_order_relaxed);
+    if (now + kTimeSlack < nextDue_.load(std::memory_order_acquire)) {
+        return;
+    }
     std::vector<Due> due;
     {
         std::lock_guard lock(mutex_);
-        if (paused_ || !std::isfinite(seconds) || seconds < 0) {
-            return;
-        }
-        now_ += seconds;
-        while (!schedule_.empty() && schedule_.begin()->first.first <= now_ + kTimeSlack) {
+        while (!schedule_.empty() && schedule_.begin()->first.first <= now + kTimeSlack) {
             due.push_back(std::move(schedule_.begin()->second));
             schedule_.erase(schedule_.begin());
         }
-    }
-    if (due.empty()) {
-        return;
+        NoteNextDueLocked();
     }
     for (Due& item : due) {
         if (item.apply) {
             item.apply();
         }
     }
-    worker_->PostAndWait([&due] {
-        for (Due& item : due) {
-            if (item.notify) {
-                item.notify();
-            }
+    for (Due& item : due) {
+        if (item.notify) {
+            item.notify();
         }
-    });
+    }
 }
 
 double LocalAdMediationService::Now() const {
-    std::lock_guard lock(mutex_);
-    return now_;
+    return now_.load(std::memory_order_relaxed);
 }
 
 void LocalAdMediationService::ScheduleLocked(double delay, Due due) {
-    schedule_.emplace(std::make_pair(now_ + delay, sequence_++), std::move(due));
+    schedule_.emplace(std::make_pair(now_.load(std::memory_order_relaxed) + delay, sequence_++),
+                      std::move(due));
+    NoteNextDueLocked();
+}
+
+void LocalAdMediationService::NoteNextDueLocked() {
+    nextDue_.store(schedule_.empty() ? std::numeric_limits<double>::infinity()
+                                     : schedule_.begin()->first.first,
+                   std::memory_order_release);
 }
 
 bool LocalAdMediationService::FillLocked() {

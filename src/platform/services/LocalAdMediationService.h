@@ -9,19 +9,20 @@
 // time, from the runner's frame loop), so delays follow the game however fast
 // it runs; without Tick nothing completes. While paused the clock stands still.
 //
-// Tick applies what has come due (state and trace, on the calling thread),
-// then raises the notifications on the service's worker thread and returns
-// once they have been delivered: listeners run off the game thread as on a
-// phone, yet the game sees them at a reproducible frame. Listeners must not
-// wait for the game thread.
+// Tick applies what has come due (state and trace), then raises the
+// notifications, all on the calling thread: the simulation is local work, so
+// the game sees it at a frame its clock fixes and never waits for another
+// thread. A Tick with nothing due takes no lock.
 //
 // Trace events, all emitted here: "ad.interstitial.load" {state: "requested" |
 // "ready" | "failed", code}, "ad.interstitial.show" {source: the placement},
 // "ad.interstitial.close", "ad.banner.load" {state, position, code},
 // "ad.banner.display" {loaded}, "ad.banner.hide" {loaded}. The rewarded-video
 // notifications are never raised: nothing here requests a rewarded video.
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -32,10 +33,6 @@
 #include "platform/services/Settings.h"
 
 namespace platform::services {
-
-namespace detail {
-class SerialWorker;
-}
 
 struct LocalAdMediationOptions {
     // Seconds from a load request to its outcome.
@@ -55,7 +52,7 @@ struct LocalAdMediationOptions {
 class LocalAdMediationService : public AdMediationService {
   public:
     explicit LocalAdMediationService(LocalAdMediationOptions options);
-    // Drops whatever has not come due and stops the worker.
+    // Drops whatever has not come due.
     ~LocalAdMediationService() override;
 
     void Init(std::string_view applicationKey, const std::vector<AdUnit>& units) override;
@@ -80,11 +77,13 @@ class LocalAdMediationService : public AdMediationService {
     struct Due {
         // State change and trace; on the thread that calls Tick.
         std::function<void()> apply;
-        // Notifications; on the worker thread.
+        // Notifications; after every apply of the same Tick, on the same thread.
         std::function<void()> notify;
     };
 
     void ScheduleLocked(double delay, Due due);
+    // Publishes when the earliest scheduled item comes due, for Tick's lock-free test.
+    void NoteNextDueLocked();
     bool FillLocked();
     // Checks that `unit` may load; otherwise schedules its failure and returns false.
     bool CanLoadLocked(AdUnit unit, ServiceEvent<const AdError&>& failed,
@@ -93,8 +92,10 @@ class LocalAdMediationService : public AdMediationService {
 
     LocalAdMediationOptions options_;
     mutable std::mutex mutex_;
-    double now_ = 0;
-    bool paused_ = false;
+    // Written by Tick only; read under the lock too.
+    std::atomic<double> now_{0};
+    std::atomic<bool> paused_{false};
+    std::atomic<double> nextDue_{std::numeric_limits<double>::infinity()};
     bool initialized_ = false;
     bool keyWellFormed_ = false;
     bool adaptersDebug_ = false;
@@ -107,7 +108,6 @@ class LocalAdMediationService : public AdMediationService {
     std::mt19937 fill_;
     std::uint64_t sequence_ = 0;
     std::multimap<std::pair<double, std::uint64_t>, Due> schedule_;
-    std::unique_ptr<detail::SerialWorker> worker_;
 };
 
 }  // namespace platform::services

@@ -1,6 +1,9 @@
 // What this file must guarantee:
-// - completions of CheckAndFixDependencies and Fetch run on the worker thread,
-//   exactly once, also when the service shuts down first (then Cancelled);
+// - completions of CheckAndFixDependencies and Fetch run exactly once, also when the
+//   service shuts down first (then Cancelled): a network fetch's on the worker thread when
+//   the transfer ends, local ones (the dependency check, an answer from the stored values,
+//   a file:// document) at the next Pump on the pumping thread;
+// - a pump with nothing queued takes no lock and wakes no thread;
 // - a failed fetch, or a remote document that is not a JSON object, changes
 //   no value (only the last fetch's status) and ends Faulted;
 // - the cache file is replaced atomically after every change, and a cache file
@@ -16,6 +19,7 @@
 #include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
 #include "platform/io/DateTime.h"
+#include "platform/io/FileUrl.h"
 #include "platform/io/WebRequest.h"
 #include "platform/services/ConfigValueText.h"
 #include "platform/services/detail/SerialWorker.h"
@@ -128,6 +132,8 @@ struct LocalRemoteConfigService::State {
     std::optional<ValueSet> fetched;
     std::optional<ValueSet> activated;
     std::map<std::string, std::string, std::less<>> defaults;
+    // The stored cache was unreadable and set aside, and nothing has been fetched since.
+    bool storedLost = false;
 };
 
 LocalRemoteConfigOptions LocalRemoteConfigOptions::FromSettings(
@@ -185,6 +191,7 @@ LocalRemoteConfigService::LocalRemoteConfigService(LocalRemoteConfigOptions opti
                 SetFromJson(document.value("activated", nlohmann::json()), "activated");
             *state_ = std::move(stored);
         } catch (const std::exception& e) {
+            state_->storedLost = true;
             std::filesystem::path aside = KeepAside(file);
             Log::Warning("remote configuration: the cache " + file.string() + " is unreadable (" +
                          e.what() + "); " +
@@ -200,23 +207,61 @@ LocalRemoteConfigService::~LocalRemoteConfigService() {
     Shutdown();
 }
 
-void LocalRemoteConfigService::Settle() {
-    // The worker runs requests in order: an empty job after them returns
-    // only once they (and their callbacks) are done.
-    if (worker_ && !worker_->Stopping()) {
-        worker_->PostAndWait([] {});
+void LocalRemoteConfigService::Pump() {
+    // The common case, every frame: nothing queued, and nothing but one load.
+    if (!localPending_.load(std::memory_order_acquire)) {
+        return;
+    }
+    std::vector<detail::SerialWorker::Job> jobs;
+    {
+        std::lock_guard lock(localMutex_);
+        jobs.swap(local_);
+        localPending_.store(false, std::memory_order_release);
+    }
+    for (auto& job : jobs) {
+        try {
+            job.run();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("remote configuration: a request failed: ") + e.what());
+        }
+    }
+}
+
+void LocalRemoteConfigService::PostLocal(detail::SerialWorker::Job job) {
+    {
+        std::lock_guard lock(localMutex_);
+        if (!shutDown_) {
+            local_.push_back(std::move(job));
+            localPending_.store(true, std::memory_order_release);
+            return;
+        }
+    }
+    if (job.cancel) {
+        job.cancel();
     }
 }
 
 void LocalRemoteConfigService::Shutdown() {
     worker_->Stop();
+    std::vector<detail::SerialWorker::Job> jobs;
+    {
+        std::lock_guard lock(localMutex_);
+        shutDown_ = true;
+        jobs.swap(local_);
+        localPending_.store(false, std::memory_order_release);
+    }
+    for (auto& job : jobs) {
+        if (job.cancel) {
+            job.cancel();
+        }
+    }
 }
 
 void LocalRemoteConfigService::CheckAndFixDependencies(DependencyCallback done) {
-    // Everything this service needs ships with the game; the answer still
-    // comes from the worker, as a phone's would.
-    worker_->Post({[done] { done(DependencyStatus::Available); },
-                   [done] { done(DependencyStatus::UnavailableOther); }});
+    // Everything this service needs ships with the game: local work, answered at the next
+    // pump.
+    PostLocal({[done] { done(DependencyStatus::Available); },
+               [done] { done(DependencyStatus::UnavailableOther); }});
 }
 
 AppHandle LocalRemoteConfigService::DefaultApp() const {
@@ -232,8 +277,30 @@ void LocalRemoteConfigService::SetDefaults(const ConfigDefaults& defaults) {
 }
 
 void LocalRemoteConfigService::Fetch(std::chrono::seconds cacheExpiration, FetchCallback done) {
-    worker_->Post({[this, cacheExpiration, done] { RunFetch(cacheExpiration, done); },
-                   [done] { done(TaskEnd::Cancelled); }});
+    detail::SerialWorker::Job job{
+        [this, cacheExpiration, done] { RunFetch(cacheExpiration, done); },
+        [done] { done(TaskEnd::Cancelled); }};
+    // An answer from the stored values or from a file on this machine is local work; only a
+    // transfer over the network runs on the worker and ends when it ends.
+    bool local = io::IsFileUrl(options_.url);
+    if (!local) {
+        std::lock_guard lock(mutex_);
+        local = FreshLocked(options_.now(), cacheExpiration);
+    }
+    if (local) {
+        PostLocal(std::move(job));
+    } else {
+        worker_->Post(std::move(job));
+    }
+}
+
+bool LocalRemoteConfigService::FreshLocked(std::chrono::system_clock::time_point now,
+                                           std::chrono::seconds cacheExpiration) const {
+    const auto& fetched = state_->fetched;
+    // Values fetched from another address, or dated in the future (the clock was set back),
+    // are not trusted as fresh.
+    return fetched && fetched->source == options_.url && fetched->time <= now &&
+           now - fetched->time < cacheExpiration;
 }
 
 void LocalRemoteConfigService::RunFetch(std::chrono::seconds cacheExpiration,
@@ -242,11 +309,7 @@ void LocalRemoteConfigService::RunFetch(std::chrono::seconds cacheExpiration,
     bool fresh = false;
     {
         std::lock_guard lock(mutex_);
-        const std::optional<ValueSet>& fetched = state_->fetched;
-        // Values fetched from another address, or dated in the future (the
-        // clock was set back), are not trusted as fresh.
-        fresh = fetched && fetched->source == options_.url && fetched->time <= now &&
-                now - fetched->time < cacheExpiration;
+        fresh = FreshLocked(now, cacheExpiration);
         if (fresh && state_->lastFetchStatus != LastFetchStatus::Success) {
             state_->lastFetchStatus = LastFetchStatus::Success;
             StoreLocked();
@@ -303,6 +366,7 @@ void LocalRemoteConfigService::RunFetch(std::chrono::seconds cacheExpiration,
             }
             state_->fetched = std::move(set);
             state_->lastFetchStatus = LastFetchStatus::Success;
+            state_->storedLost = false;
         } else {
             state_->lastFetchStatus = LastFetchStatus::Failure;
         }
@@ -355,6 +419,11 @@ std::string LocalRemoteConfigService::GetString(std::string_view key) const {
     }
     auto fallback = state_->defaults.find(key);
     return fallback == state_->defaults.end() ? std::string() : fallback->second;
+}
+
+bool LocalRemoteConfigService::StoredValuesLost() const {
+    std::lock_guard lock(mutex_);
+    return state_->storedLost;
 }
 
 std::chrono::seconds LocalRemoteConfigService::DefaultCacheExpiration() const {

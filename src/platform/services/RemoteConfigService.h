@@ -5,9 +5,11 @@
 // reads typed values.
 //
 // Threads: the two asynchronous operations (the dependency check and the
-// fetch) call their completion on the service's worker thread, never on the
-// caller's; game code hands the completion over to its main-thread queue.
-// Every other operation may be called from any thread.
+// fetch) never call their completion inside the call that starts them: a
+// transfer over the network completes on the service's worker thread when it
+// ends; work that stays on the device completes at the next Pump, on the
+// thread that pumps. Game code hands every completion over to its main-thread
+// queue. Every other operation may be called from any thread.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -73,6 +75,10 @@ class RemoteConfigService {
     virtual bool Activate() = 0;
     // The status of the last fetch and the times of the fetched and active values.
     virtual FetchInfo Info() const = 0;
+    // True when the values stored by an earlier run were found unreadable and set aside
+    // at start and nothing has been fetched since: a stored fetch date then no longer
+    // vouches for them.
+    virtual bool StoredValuesLost() const { return false; }
     LastFetchStatus LastFetch() const { return Info().lastFetchStatus; }
 
     // The activated value of `key`, else its default, as text; a key known to
@@ -86,11 +92,10 @@ class RemoteConfigService {
 
     // The period after which the game fetches anew (a setting; 12 hours as shipped).
     virtual std::chrono::seconds DefaultCacheExpiration() const = 0;
-    // Returns once every request made so far has completed and its callback
-    // has run. Headless runs call it each frame so that a completion always
-    // lands in the same frame, whatever the machine's speed; a phone never
-    // waits. Game thread.
-    virtual void Settle() {}
+    // Completes the local work asked for since the last pump, so that it lands
+    // at a frame the game clock fixes, whatever the machine's speed; it never
+    // waits for a transfer or a worker. Once per frame, on the game thread.
+    virtual void Pump() {}
 };
 
 }  // namespace platform::services

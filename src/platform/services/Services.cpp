@@ -4,6 +4,7 @@
 // its worker, whose callbacks may themselves ask for a service.
 #include "platform/services/Services.h"
 
+#include <atomic>
 #include <mutex>
 #include <optional>
 
@@ -25,6 +26,14 @@ struct Registry {
     std::unique_ptr<AdMediationService> advertising;
     std::unique_ptr<NotificationService> notifications;
     std::unique_ptr<DeviceBridge> device;
+    // What Pump and Tick reach every frame, readable without the lock; set under it.
+    std::atomic<RemoteConfigService*> liveRemoteConfig{nullptr};
+    std::atomic<AdMediationService*> liveAdvertising{nullptr};
+
+    void PublishLocked() {
+        liveRemoteConfig.store(remoteConfig.get(), std::memory_order_release);
+        liveAdvertising.store(advertising.get(), std::memory_order_release);
+    }
 };
 
 // Never destroyed: services must be gone (Reset) before the process ends, and
@@ -47,6 +56,7 @@ Service& Get(std::unique_ptr<Service> Registry::*slot, Make make) {
     std::lock_guard lock(r.mutex);
     if (!(r.*slot)) {
         r.*slot = make(SettingsLocked(r), Paths::DataDirectory());
+        r.PublishLocked();
     }
     return *(r.*slot);
 }
@@ -56,6 +66,7 @@ void Install(std::unique_ptr<Service> Registry::*slot, std::unique_ptr<Service> 
     Registry& r = TheRegistry();
     std::unique_lock lock(r.mutex);
     std::swap(r.*slot, service);
+    r.PublishLocked();
     lock.unlock();
     service.reset();  // the one replaced, outside the lock
 }
@@ -146,27 +157,17 @@ void Services::CreateDefaults() {
     Device();
 }
 
-void Services::Settle() {
-    Registry& r = TheRegistry();
-    RemoteConfigService* remote;
-    {
-        std::lock_guard lock(r.mutex);
-        remote = r.remoteConfig.get();
-    }
-    if (remote) {
-        remote->Settle();
+void Services::Pump() {
+    if (RemoteConfigService* remote =
+            TheRegistry().liveRemoteConfig.load(std::memory_order_acquire)) {
+        remote->Pump();
     }
 }
 
 void Services::Tick(double seconds) {
-    Registry& r = TheRegistry();
-    AdMediationService* advertising;
-    {
-        std::lock_guard lock(r.mutex);
-        advertising = r.advertising.get();
-    }
     // Only a service already in use has a clock to move.
-    if (advertising) {
+    if (AdMediationService* advertising =
+            TheRegistry().liveAdvertising.load(std::memory_order_acquire)) {
         advertising->Tick(seconds);
     }
 }
@@ -182,6 +183,7 @@ void Services::Reset() {
         std::swap(old.notifications, r.notifications);
         std::swap(old.device, r.device);
         r.settings.reset();
+        r.PublishLocked();
     }
     // `old` goes here, outside the lock: the ad simulation first, as its
     // listeners may still reach the others.

@@ -8,8 +8,11 @@
 // - Any service not installed is made on first use: the local implementation
 //   built from CurrentSettings() and Paths::DataDirectory() as they are then.
 //   Without InstallSettings, the shipped settings file is loaded on first use.
-// - Every frame the runner calls Tick(unscaled delta seconds), which moves the
-//   clock of the services that keep one (the ad simulation).
+// - Every frame the runner calls Pump(), which completes the local work asked
+//   for since the last frame, then Tick(unscaled delta seconds), which moves the
+//   clock of the services that keep one (the ad simulation); ServicesFrameStep
+//   does both. Neither waits for a transfer or a worker, and with nothing
+//   pending neither takes a lock.
 // - At exit, and between runs, the runner calls Reset(): every service is
 //   destroyed (worker threads stopped; a fetch in flight ends Cancelled) and
 //   the settings forgotten; the next use builds new ones.
@@ -54,9 +57,9 @@ class Services {
     static void CreateDefaults();
     // Moves the services' own clocks by `seconds` of unscaled game time; once per frame.
     static void Tick(double seconds);
-    // Waits until the requests made so far to services already in use have
-    // completed (see RemoteConfigService::Settle); headless runs, once per frame.
-    static void Settle();
+    // Completes the local work asked of services already in use (see
+    // RemoteConfigService::Pump); once per frame, on the game thread.
+    static void Pump();
     // Destroys every service and forgets the settings.
     static void Reset();
 };

@@ -38,20 +38,21 @@ class Listener {
         std::lock_guard lock(mutex_);
         return std::exchange(seen_, {});
     }
-    bool AllOffTestThread() const { return onTestThread_ == 0; }
+    // The simulation is local work: its notifications come on the thread that ticks.
+    bool AllOnTestThread() const { return offTestThread_ == 0; }
 
   private:
     void Note(std::string what) {
         std::lock_guard lock(mutex_);
         seen_.push_back(std::move(what));
-        onTestThread_ += std::this_thread::get_id() == testThread_;
+        offTestThread_ += std::this_thread::get_id() != testThread_;
     }
 
     AdMediationService& ads_;
     std::vector<int> ids_;
     std::mutex mutex_;
     std::vector<std::string> seen_;
-    int onTestThread_ = 0;
+    int offTestThread_ = 0;
     std::thread::id testThread_ = std::this_thread::get_id();
 };
 
@@ -100,7 +101,7 @@ TEST_F(LocalAdMediationTest, AnInterstitialLoadsOpensAndClosesOnGameTime) {
     EXPECT_TRUE(heard.Take().empty());
     Frames(*ads, 1);  // 5 s after the show
     EXPECT_EQ(heard.Take(), (std::vector<std::string>{"closed"}));
-    EXPECT_TRUE(heard.AllOffTestThread());
+    EXPECT_TRUE(heard.AllOnTestThread());
 
     std::vector<std::string> names;
     for (const auto& e : trace.Events()) {
@@ -129,7 +130,7 @@ TEST_F(LocalAdMediationTest, RequestsThatDoNotFillFailAfterTheDelay) {
     Frames(*ads, 600);
     EXPECT_TRUE(heard.Take().empty());
     EXPECT_TRUE(trace.Named("ad.interstitial.show").empty());
-    EXPECT_TRUE(heard.AllOffTestThread());
+    EXPECT_TRUE(heard.AllOnTestThread());
 }
 
 TEST_F(LocalAdMediationTest, TheFillIsReproducibleForASeed) {

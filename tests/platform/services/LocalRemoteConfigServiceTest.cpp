@@ -44,9 +44,11 @@ class LocalRemoteConfigTest : public servicetest::GameThreadTest {
         return std::make_unique<LocalRemoteConfigService>(options);
     }
 
+    // Fetches and waits for the end, pumping as the frames would.
     static TaskEnd FetchNow(RemoteConfigService& service, std::chrono::seconds period) {
         Completion<TaskEnd> done;
         service.Fetch(period, done.Callback());
+        service.Pump();
         return done.Wait().first;
     }
 
@@ -55,6 +57,7 @@ class LocalRemoteConfigTest : public servicetest::GameThreadTest {
     std::atomic<int> hits_{0};
     std::mutex documentMutex_;
     std::string document_ = R"({"coasters_order": "Condor;Wheel", "rate_show_every_menu": 4})";
+    std::thread::id testThread_ = std::this_thread::get_id();
     std::atomic<std::chrono::system_clock::time_point> clock_{
         std::chrono::system_clock::time_point(std::chrono::hours(480000))};
 };
@@ -210,23 +213,82 @@ TEST_F(LocalRemoteConfigTest, AnUnreadableCacheIsKeptAsideAndIgnored) {
     EXPECT_EQ(*ReadWholeFile(cache.string() + ".unreadable-1"), "{ not json");
 }
 
-TEST_F(LocalRemoteConfigTest, CompletionsArriveOnTheWorkerThread) {
+// Local work (the dependency check, an answer from the stored values, a file:// document)
+// completes at the next pump, on the pumping thread, never inside the call; a network
+// transfer completes on the worker when it ends.
+TEST_F(LocalRemoteConfigTest, LocalWorkCompletesAtThePumpAndTransfersOnTheWorker) {
     auto service = Make();
-    Completion<DependencyStatus> check;
-    service->CheckAndFixDependencies(check.Callback());
-    auto [status, checkThread] = check.Wait();
-    EXPECT_EQ(status, DependencyStatus::Available);
-    EXPECT_NE(checkThread, std::this_thread::get_id());
+    std::atomic<int> checks{0};
+    service->CheckAndFixDependencies([&](DependencyStatus s) {
+        EXPECT_EQ(s, DependencyStatus::Available);
+        EXPECT_EQ(std::this_thread::get_id(), testThread_);
+        ++checks;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(checks, 0) << "not before the pump";
+    service->Pump();
+    EXPECT_EQ(checks, 1);
 
     Completion<TaskEnd> fetched;
     service->Fetch(3600s, fetched.Callback());
     auto [end, fetchThread] = fetched.Wait();
     EXPECT_EQ(end, TaskEnd::Completed);
-    EXPECT_NE(fetchThread, std::this_thread::get_id());
+    EXPECT_NE(fetchThread, testThread_) << "a transfer ends on the worker";
 
-    Completion<TaskEnd> cached;  // answered from the cache: still not on the caller's thread
-    service->Fetch(3600s, cached.Callback());
-    EXPECT_NE(cached.Wait().second, std::this_thread::get_id());
+    int cached = 0;  // answered from the stored values: local work
+    service->Fetch(3600s, [&](TaskEnd e) {
+        EXPECT_EQ(e, TaskEnd::Completed);
+        ++cached;
+    });
+    EXPECT_EQ(cached, 0);
+    service->Pump();
+    EXPECT_EQ(cached, 1);
+    EXPECT_EQ(hits_, 1);
+
+    std::ofstream(dir_ / "remote.json") << R"({"coasters_order": "Wheel"})";
+    auto local = Make("file://" + (dir_ / "remote.json").string());
+    int fromFile = 0;
+    local->Fetch(0s, [&](TaskEnd e) {
+        EXPECT_EQ(e, TaskEnd::Completed);
+        ++fromFile;
+    });
+    local->Pump();
+    EXPECT_EQ(fromFile, 1) << "a file:// document lands at the pump, whatever the load";
+    local->Activate();
+    EXPECT_EQ(local->GetString("coasters_order"), "Wheel");
+}
+
+// A server that trickles its answer never holds a frame: the pump returns at once while the
+// transfer runs, and its end arrives later, on the worker.
+TEST_F(LocalRemoteConfigTest, ATricklingServerNeverHoldsAFrame) {
+    testutil::HttpTestServer slow;
+    slow.Get("/config.json", [&slow](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider(
+            "application/json", [&slow](size_t offset, httplib::DataSink& sink) {
+                if (offset >= 8) {
+                    sink.done();
+                    return true;
+                }
+                slow.SleepUnlessStopping(std::chrono::milliseconds(150));
+                sink.write(offset == 0 ? "{\"a\": " : "1}      ", offset == 0 ? 6 : 2);
+                return true;
+            });
+    });
+    slow.Start();
+    auto service = Make(slow.Url("/config.json"));
+    Completion<TaskEnd> done;
+    service->Fetch(0s, done.Callback());
+    auto worst = std::chrono::steady_clock::duration::zero();
+    for (int frame = 0; frame < 20; ++frame) {
+        auto started = std::chrono::steady_clock::now();
+        service->Pump();
+        worst = std::max(worst, std::chrono::steady_clock::now() - started);
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
+    EXPECT_LT(worst, 50ms) << "a frame waited for the transfer";
+    EXPECT_EQ(done.Wait().first, TaskEnd::Completed);
+    service->Activate();
+    EXPECT_EQ(service->GetLong("a"), 1);
 }
 
 TEST_F(LocalRemoteConfigTest, ShutdownCancelsAFetchInFlightAndThoseQueued) {
