@@ -54,12 +54,24 @@ TEST(MenuVisitTest, ChoosingARideThenTheModeLoadsTheRideInThatMode) {
         visit.world.RunUntil(After(mode, 3) + 0.5);
 
         EXPECT_EQ(SceneManager::ActiveName(), "RollerCoaster");
-        EXPECT_EQ(visit.Values("animator.trigger", "trigger"),
+        // The menu's own triggers; the ride's dinosaurs are set idle after them.
+        const auto triggers = visit.Values("animator.trigger", "trigger");
+        ASSERT_GE(triggers.size(), 3u);
+        EXPECT_EQ(std::vector<nlohmann::json>(triggers.begin(), triggers.begin() + 3),
                   (std::vector<nlohmann::json>{"MainOut", "WybierajIn", "End"}));
         EXPECT_EQ(menutest::Visit::Preferences().GetInt("PrefVRMode", -1), mode.prefVRMode);
         EXPECT_EQ(menutest::Visit::Preferences().GetInt("VRMode", -1), mode.prefVRMode);
-        EXPECT_EQ(visit.Values("vr.device", "name").back(), "")
-            << "the loader leaves the ride without a device";
+        // The loader leaves the ride without a device; the ride's display-mode
+        // script loads the viewer again in VR mode.
+        const auto devices = visit.Values("vr.device", "name");
+        ASSERT_FALSE(devices.empty());
+        if (mode.prefVRMode == 1) {
+            ASSERT_GE(devices.size(), 2u);
+            EXPECT_EQ(devices[devices.size() - 2], "");
+            EXPECT_EQ(devices.back(), "cardboard");
+        } else {
+            EXPECT_EQ(devices.back(), "");
+        }
     }
 }
 

@@ -15,6 +15,7 @@ using nlohmann::json;
 
 class RideWorld : public testutil::TestWorld {
   public:
+    using testutil::TestWorld::TestWorld;
     // Loads `objects` as the scene `name` and runs the frame that activates it.
     void Load(const json& objects, const std::string& name = "SteelCoaster") {
         const auto file = data / (name + ".scene.json");

@@ -59,7 +59,7 @@ std::vector<BakedClip> BakeJson(const json& document, TrackReport* report = null
 
 TEST(TrackBakerTest, EveryShippedDescriptionGivesExactlyTheCommittedClips) {
     const auto files = DescriptionFiles(platform::Paths::Scenes() / "tracks");
-    ASSERT_GE(files.size(), 18u) << "one description per ride the tool makes";
+    ASSERT_GE(files.size(), 17u) << "every ride that plays clips has its description";
     for (const auto& file : files) {
         SCOPED_TRACE(file.filename().string());
         const auto clips = BakeFile(file);

@@ -1,0 +1,148 @@
+// Every ride scene, ridden as a player would: it loads without a problem,
+// waits until its board's start button is pressed, carries the rider along
+// its path without a jump, plays its music for the ride's length, never
+// leaves by itself, and its board still rides again and leaves for the menu.
+#include <gtest/gtest.h>
+
+#include <glm/glm.hpp>
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/core/PreferenceStore.h"
+#include "platform/core/SceneManager.h"
+#include "platform/ui/Pointer.h"
+#include "platform/vr_runtime/VRInput.h"
+#include "rides/RideControll.h"
+#include "rides/RideWorld.h"
+
+using namespace platform;
+using ridetest::RideWorld;
+
+namespace {
+
+struct Ride {
+    const char* scene;
+    const char* seat;  // the object that carries the rider's rigs and board
+    float topSpeed;    // m/s the rider's eyes may reach
+};
+
+std::ostream& operator<<(std::ostream& out, const Ride& r) {
+    return out << r.scene;
+}
+
+const Ride kRides[] = {
+    {"Condor", "/Coaster/Train/Cart1", 18},
+    {"StegoRide", "/Coaster/Train/Cart1", 10},
+    {"RollerCoaster", "/Coaster/Train/Cart1", 28},
+    {"Wooden", "/Coaster/Train/Cart1", 26},
+    {"CliffHanger", "/Coaster/Train/Cart1", 30},
+    {"Airplane", "/Coaster/Train/Cart1", 18},
+    {"Trebuchet", "/Trebuchet/Arm/Seat", 30},
+    {"SpaceShoot", "/SpaceShoot/Seats/Seat", 30},
+    {"Windseeker", "/Windseeker/Carrier/Swing/Seat", 7},
+    {"TheClaw", "/TheClaw/Arm/Gondola/Seat", 36},
+    {"Enterprise", "/Enterprise/Wheel/Gondola0/Seat", 20},
+    {"Octopus", "/Octopus/Rotor/Arm0/Car/Seat", 14},
+    {"Wipeout", "/Wipeout/Platform/Seat", 10},
+    {"Troika", "/Troika/Rotor/Arm0/Star/Seat", 13},
+    {"TrumbleBug", "/TrumbleBug/Tilt/Rotor/Bug0/Seat", 9},
+    {"Teacup", "/Teacup/Platform/Mount0/Cup/Body/Seat", 6},
+    {"Wheel", "/Wheel/Disk/Pivot0/Gondola/Cabin/Seat", 4},
+    {"BumperCars", "/Arena/Cars/Rider/Seat", 7},
+};
+
+class RideScenesTest : public ::testing::TestWithParam<Ride> {
+  protected:
+    RideWorld world;
+
+    void Open(int vrMode) {
+        PreferenceStore::Current().SetInt("PrefVRMode", vrMode);
+        PreferenceStore::Current().SetInt("VRMode", vrMode);
+        SceneManager::Load(GetParam().scene);
+        world.Step();
+        ASSERT_EQ(SceneManager::ActiveName(), GetParam().scene) << world.LogText();
+    }
+    std::string Seat() const { return GetParam().seat; }
+    std::string Button(const char* name) const { return Seat() + "/Board/" + name; }
+    void Tap(const char* name) { Pointer::Touch().Tap(&RideWorld::Object(Button(name))); }
+    glm::vec3 Eyes() const { return RideWorld::Object(Seat() + "/Player3D/FPSCamera").Position(); }
+    // Trace time of the first event `event` on `path`, or -1.
+    double TimeOf(const std::string& event, const std::string& path) const {
+        for (const auto& e : world.trace.Events()) {
+            if (e.name == event && e.fields.value("path", "") == path) {
+                return e.time;
+            }
+        }
+        return -1;
+    }
+};
+
+TEST_P(RideScenesTest, StartsFromItsBoardCarriesTheRiderForItsMusicAndWaitsForTheBoard) {
+    Open(0);
+    for (const auto& line : world.log.Lines()) {
+        EXPECT_NE(line.level, LogLevel::Error) << line.text;
+    }
+    const glm::vec3 station = Eyes();
+    world.Step(180);
+    EXPECT_LT(glm::length(Eyes() - station), 1e-4f) << "the ride waits for its start";
+    EXPECT_EQ(world.Count("audio.play", "path", Seat() + "/Music"), 0);
+
+    Tap("StartButton");
+    const double started = world.Now();
+    auto& control = *SceneObject::FindFirstOfType<RideControll>();
+    EXPECT_TRUE(control.locked);
+    const float length = control.time;
+    EXPECT_GE(length, 60.0f) << "a ride lasts one to three minutes";
+    EXPECT_LE(length, 180.0f);
+
+    const float step = GetParam().topSpeed / 60.0f;
+    glm::vec3 last = Eyes();
+    float farthest = 0.0f, largestStep = 0.0f;
+    while (world.Now() < started + length + 4.0) {
+        world.Step();
+        const glm::vec3 now = Eyes();
+        largestStep = std::max(largestStep, glm::length(now - last));
+        ASSERT_LE(glm::length(now - last), step + 1e-3f)
+            << "the rider jumps at " << world.Now() - started << " s into the ride";
+        farthest = std::max(farthest, glm::length(now - station));
+        last = now;
+    }
+    EXPECT_GT(farthest, 4.0f) << "the ride carries the rider along its path";
+    EXPECT_GT(largestStep, step * 0.1f) << "the top speed of the table is near what it does";
+
+    const double music = TimeOf("audio.play", Seat() + "/Music");
+    const double musicEnd = TimeOf("audio.stop", Seat() + "/Music");
+    EXPECT_NEAR(music - started, 0.0, 0.05) << "the music starts with the ride";
+    EXPECT_NEAR(musicEnd - music, length, 0.1) << "and plays for the ride's length";
+
+    // The ride is over; the rider stays, and the board still works.
+    EXPECT_EQ(SceneManager::ActiveName(), GetParam().scene);
+    EXPECT_LT(glm::length(Eyes() - last), 1e-3f) << "the ride has come to rest";
+    const int loads = world.Count("scene.load", "scene", GetParam().scene);
+    Tap("RestartButton");
+    world.Step(4);
+    EXPECT_EQ(world.Count("scene.load", "scene", GetParam().scene), loads + 1);
+    EXPECT_EQ(SceneManager::ActiveName(), GetParam().scene);
+    EXPECT_FALSE(SceneObject::FindFirstOfType<RideControll>()->locked) << "ready to ride again";
+    Tap("MenuButton");
+    world.Step(4);
+    EXPECT_EQ(SceneManager::ActiveName(), "Menu");
+}
+
+TEST_P(RideScenesTest, InVRTheGazeRestingOnStartStartsTheRide) {
+    Open(1);
+    world.Step(10);
+    EXPECT_TRUE(RideWorld::Object(Seat() + "/PlayerVR").ActiveSelf());
+    EXPECT_FALSE(RideWorld::Object(Seat() + "/Player3D").ActiveSelf());
+    VRInput::SetGazeTarget(&RideWorld::Object(Button("StartButton")));
+    world.Step(50);
+    EXPECT_FALSE(SceneObject::FindFirstOfType<RideControll>()->locked) << "still dwelling";
+    world.Step(15);
+    EXPECT_TRUE(SceneObject::FindFirstOfType<RideControll>()->locked);
+    VRInput::SetGazeTarget(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRide, RideScenesTest, ::testing::ValuesIn(kRides),
+                         [](const auto& info) { return std::string(info.param.scene); });
+
+}  // namespace
