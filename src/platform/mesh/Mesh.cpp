@@ -1,5 +1,7 @@
 #include "platform/mesh/Mesh.h"
 
+#include <utility>
+
 #include "platform/mesh/Primitives.h"
 
 namespace platform {
@@ -33,6 +35,15 @@ void Mesh::Append(const Mesh& other, const glm::mat4& transform, const glm::vec4
         indices.push_back(base + other.indices[i]);
         indices.push_back(base + other.indices[mirrored ? i + 2 : i + 1]);
         indices.push_back(base + other.indices[mirrored ? i + 1 : i + 2]);
+    }
+}
+
+void Mesh::TurnInsideOut() {
+    for (auto& v : vertices) {
+        v.normal = -v.normal;
+    }
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        std::swap(indices[i + 1], indices[i + 2]);
     }
 }
 

@@ -59,6 +59,9 @@ class Mesh {
     // `tint`; a transform that mirrors keeps the winding outward.
     void Append(const Mesh& other, const glm::mat4& transform = glm::mat4(1.0f),
                 const glm::vec4& tint = glm::vec4(1.0f));
+    // Makes the inside the outside: triangles wound the other way and normals
+    // reversed (tunnels and domes are seen from within).
+    void TurnInsideOut();
     // Sets every vertex's colour.
     void SetColor(const glm::vec4& color);
     // A copy with every triangle's own three vertices and its face normal

@@ -92,6 +92,8 @@ void AddPart(const nlohmann::json& part, const std::string& where, bool smoothFi
     glm::vec4 color{1.0f};
     bool smooth = smoothFile;
     bool mirror = false;
+    bool inside = false;
+    bool open = false;
     int sides = 8;
     std::string shapeName;
     const nlohmann::json* loft = nullptr;
@@ -120,22 +122,28 @@ void AddPart(const nlohmann::json& part, const std::string& where, bool smoothFi
             scale = value.is_number() ? glm::vec3(Number(value, at)) : Vector(value, at);
         } else if (key == "color") {
             color = ColorOf(value, at);
-        } else if (key == "smooth" || key == "mirror") {
+        } else if (key == "smooth" || key == "mirror" || key == "inside" || key == "open") {
             if (!value.is_boolean()) {
                 Fail(at, "expected true or false, got " + DescribeJson(value));
             }
-            (key == "smooth" ? smooth : mirror) = value.get<bool>();
+            bool& flag = key == "smooth"   ? smooth
+                         : key == "mirror" ? mirror
+                         : key == "inside" ? inside
+                                           : open;
+            flag = value.get<bool>();
         } else if (key != "name" && key != "comment") {
             Fail(at,
                  "unknown member (one of: name, shape, loft, sides, position, rotation, "
-                 "scale, color, smooth, mirror, comment)");
+                 "scale, color, smooth, mirror, inside, open, comment)");
         }
     }
     if (shapeName.empty() == (loft == nullptr)) {
         Fail(where, "a part has either a \"shape\" or a \"loft\"");
     }
     if (loft) {
-        shape = Loft::Build(Spine(*loft, where + ".loft"), sides);
+        shape = Loft::Build(Spine(*loft, where + ".loft"), sides, !open);
+    } else if (open) {
+        Fail(where + ".open", "only a loft can be left open");
     } else if (part.contains("sides")) {
         if (!Primitives::IsRound(shapeName)) {
             Fail(where + ".sides",
@@ -148,6 +156,9 @@ void AddPart(const nlohmann::json& part, const std::string& where, bool smoothFi
     }
     if (!smooth) {
         shape = shape.Faceted();
+    }
+    if (inside) {
+        shape.TurnInsideOut();
     }
     const glm::mat4 place = glm::translate(glm::mat4(1.0f), position) *
                             glm::mat4_cast(EulerToQuat(rotation)) *

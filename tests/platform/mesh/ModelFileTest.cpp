@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "../render/AssetsRoot.h"
 #include "MeshChecks.h"
 #include "common/TempDir.h"
@@ -43,6 +45,24 @@ TEST(ModelFile, PartsArePlacedColouredAndMirrored) {
     EXPECT_EQ(white, static_cast<int>(Primitives::Sphere().vertices.size()));  // smooth
 }
 
+TEST(ModelFile, TunnelsAreSeenFromWithin) {
+    // An open tube turned inside out: its normals point at its axis and its
+    // triangles wind towards it, so a rider inside sees the walls.
+    const auto doc = nlohmann::json::parse(
+        R"({"parts": [{"loft": [[0, 0, -5, 2], [0, 0, 5, 2]], "sides": 8, "open": true, "inside": true}]})");
+    Mesh m;
+    std::string error;
+    ASSERT_TRUE(ModelFile::Parse(doc, m, error)) << error;
+    EXPECT_EQ(testutil::NormalsAgainstWinding(m), 0);
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        const glm::vec3 a = m.vertices[m.indices[i]].position;
+        const glm::vec3 n = glm::cross(m.vertices[m.indices[i + 1]].position - a,
+                                       m.vertices[m.indices[i + 2]].position - a);
+        EXPECT_LT(glm::dot(n, glm::vec3(a.x, a.y, 0.0f)), 0.0f) << "triangle " << i / 3;
+        EXPECT_GT(std::fabs(a.z), 4.99f) << "no caps: every corner lies on a ring at an end";
+    }
+}
+
 TEST(ModelFile, BadEntriesAreNamed) {
     struct Case {
         const char* json;
@@ -67,6 +87,9 @@ TEST(ModelFile, BadEntriesAreNamed) {
          "parts[0].colour: unknown member"},
         {R"({"parts": [{"shape": "Cone", "sides": 2}]})", "parts[0].sides: expected a whole"},
         {R"({"parts": [{"shape": "Cube", "sides": 6}]})", "parts[0].sides: only round shapes"},
+        {R"({"parts": [{"shape": "Cube", "open": true}]})", "parts[0].open: only a loft"},
+        {R"({"parts": [{"shape": "Cube", "inside": 1}]})",
+         "parts[0].inside: expected true or false"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
