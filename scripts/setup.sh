@@ -11,7 +11,8 @@ packages=(build-essential cmake ninja-build pkg-config
   libtweeny-dev libcpp-httplib-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev
   python3 ca-certificates
   libglfw3-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri fonts-dejavu-core
-  xvfb xauth)
+  xvfb xauth
+  emscripten node-acorn chromium-headless-shell)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

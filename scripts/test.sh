@@ -12,6 +12,8 @@ else
   build="$here/build"
   "$here/scripts/setup.sh" "$build"
 fi
+# The browser page, which the WebPage test opens in headless Chromium.
+bash "$here/scripts/web.sh"
 cd "$build"
 ctest --output-on-failure --parallel "$(nproc)" "$@"
 # Every shipped scene must load: one line per problem, status 1 when any.

@@ -209,10 +209,14 @@ bool Engine::RequestLoad(std::string_view name, LoadMode mode,
     load->mode = mode;
     load->op = std::move(op);
     load->file = scenesDir_ / (load->name + ".json");
+#ifndef __EMSCRIPTEN__
+    // The page in a browser has one thread: there the file is read at step 2,
+    // as a single load's is.
     if (mode == LoadMode::Background) {
         PendingLoad* raw = load.get();
         load->reader = std::thread([raw] { raw->Read(); });
     }
+#endif
     pendingLoads_.push_back(std::move(load));
     return true;
 }

@@ -1,6 +1,8 @@
 #include "platform/gfx/OffscreenTarget.h"
 
+#ifndef __EMSCRIPTEN__
 #include <png.h>
+#endif
 
 #include <algorithm>
 
@@ -62,6 +64,14 @@ void OffscreenTarget::Read(std::vector<std::uint8_t>& rgba) const {
     }
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser page shows its pictures and never writes picture files.
+bool WritePng(const std::filesystem::path& file, int, int, const std::vector<std::uint8_t>&,
+              std::string& error) {
+    error = "cannot write " + file.string() + ": the browser page writes no picture files";
+    return false;
+}
+#else
 bool WritePng(const std::filesystem::path& file, int width, int height,
               const std::vector<std::uint8_t>& rgba, std::string& error) {
     std::filesystem::path part = file;
@@ -102,5 +112,7 @@ bool WritePng(const std::filesystem::path& file, int width, int height,
     }
     return true;
 }
+
+#endif
 
 }  // namespace platform::gfx

@@ -101,6 +101,8 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(std::string& error) {
     Made made;
     std::string why;
     bool ok = false;
+#ifndef __EMSCRIPTEN__
+    // The browser's EGL has one display, the page's canvas.
     const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (HasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
         auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
@@ -111,6 +113,7 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(std::string& error) {
                 false, made, why);
         }
     }
+#endif
     if (!ok) {
         std::string first = why;
         ok = MakeOn(eglGetDisplay(EGL_DEFAULT_DISPLAY), true, made, why);

@@ -1,0 +1,214 @@
+"""Headless Chromium driven over its DevTools pipe, and the page's site served
+on 127.0.0.1, for the browser page's tests.
+
+The browser runs with a profile folder of the test's own, so storage (the
+game's data directory in IndexedDB) lasts exactly as long as the test wants.
+"""
+import base64
+import functools
+import http.server
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
+import serve_site  # noqa: E402
+
+
+class Site:
+    """The site folder served on 127.0.0.1 at a free port, in this process."""
+
+    def __init__(self, root, extra=None):
+        self.root = root
+        self.extra = extra or {}
+        site = self
+
+        class Handler(serve_site.Handler):
+            def send_head(self):
+                path = self.path.split("?")[0]
+                if path in site.extra:
+                    body = site.extra[path].encode()
+                    self.send_response(200)
+                    self.send_header("Content-Type", "application/json")
+                    self.send_header("Content-Length", str(len(body)))
+                    self.end_headers()
+                    import io
+                    return io.BytesIO(body)
+                return super().send_head()
+
+            def log_message(self, *args):
+                pass
+
+        handler = functools.partial(Handler, directory=root)
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+        self.thread.start()
+
+    @property
+    def url(self):
+        return f"http://127.0.0.1:{self.server.server_address[1]}/"
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+class Browser:
+    """One headless Chromium with a pipe to its DevTools protocol."""
+
+    def __init__(self, profile, width=960, height=540):
+        exe = shutil.which("chromium-headless-shell") or shutil.which("chromium")
+        if not exe:
+            raise RuntimeError("no headless Chromium (scripts/setup.sh installs chromium-headless-shell)")
+        args = [exe, "--headless", "--remote-debugging-pipe", "--enable-unsafe-swiftshader",
+                "--use-angle=swiftshader", "--disable-background-networking",
+                "--disable-component-update", "--disable-sync", "--no-first-run",
+                "--disable-gpu-sandbox", "--mute-audio",
+                f"--window-size={width},{height}", f"--user-data-dir={profile}", "about:blank"]
+        if os.geteuid() == 0:
+            args.insert(1, "--no-sandbox")
+        self.to_browser_r, self.to_browser_w = os.pipe()
+        self.from_browser_r, self.from_browser_w = os.pipe()
+        # The protocol pipe is the browser's file descriptors 3 (in) and 4 (out).
+        reading, writing = self.to_browser_r, self.from_browser_w
+
+        def place_pipe():
+            moved_writing = os.dup(writing)
+            os.dup2(reading, 3)
+            os.dup2(moved_writing, 4)
+
+        self.process = subprocess.Popen(
+            args, close_fds=False, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL, preexec_fn=place_pipe)
+        os.close(self.to_browser_r)
+        os.close(self.from_browser_w)
+        self.buffer = b""
+        self.next_id = 0
+        self.events = []
+        self.console = []
+        targets = self.call("Target.getTargets")["targetInfos"]
+        page = next(t for t in targets if t["type"] == "page")
+        self.session = self.call("Target.attachToTarget", targetId=page["targetId"],
+                                 flatten=True)["sessionId"]
+        self.page("Runtime.enable")
+        self.page("Page.enable")
+
+    def _send(self, message):
+        os.write(self.to_browser_w, json.dumps(message).encode() + b"\0")
+
+    def _receive(self, deadline):
+        while b"\0" not in self.buffer:
+            left = deadline - time.monotonic()
+            if left <= 0:
+                raise TimeoutError("the browser did not answer in time")
+            import select
+            ready, _, _ = select.select([self.from_browser_r], [], [], left)
+            if ready:
+                chunk = os.read(self.from_browser_r, 1 << 20)
+                if not chunk:
+                    raise RuntimeError("the browser closed its pipe")
+                self.buffer += chunk
+        message, _, self.buffer = self.buffer.partition(b"\0")
+        return json.loads(message)
+
+    def _note(self, message):
+        if message.get("method") == "Runtime.consoleAPICalled":
+            parts = []
+            for arg in message["params"]["args"]:
+                parts.append(str(arg.get("value", arg.get("description", ""))))
+            self.console.append(" ".join(parts))
+        elif message.get("method") == "Runtime.exceptionThrown":
+            details = message["params"]["exceptionDetails"]
+            text = details.get("exception", {}).get("description", details.get("text"))
+            self.console.append("uncaught: " + str(text))
+        elif "method" in message:
+            self.events.append(message)
+
+    def call(self, method, session=None, timeout=60, **params):
+        self.next_id += 1
+        message = {"id": self.next_id, "method": method, "params": params}
+        if session:
+            message["sessionId"] = session
+        self._send(message)
+        deadline = time.monotonic() + timeout
+        while True:
+            reply = self._receive(deadline)
+            if reply.get("id") == self.next_id:
+                if "error" in reply:
+                    raise RuntimeError(f"{method}: {reply['error']}")
+                return reply.get("result", {})
+            self._note(reply)
+
+    def page(self, method, **params):
+        return self.call(method, session=self.session, **params)
+
+    def pump(self, seconds):
+        """Collects events and console lines for `seconds`."""
+        deadline = time.monotonic() + seconds
+        try:
+            while True:
+                self._note(self._receive(deadline))
+        except TimeoutError:
+            pass
+
+    def wait_console(self, predicate, timeout):
+        """Waits until a console line satisfies `predicate`; returns it."""
+        deadline = time.monotonic() + timeout
+        seen = 0
+        while True:
+            for line in self.console[seen:]:
+                if predicate(line):
+                    return line
+            seen = len(self.console)
+            try:
+                self._note(self._receive(deadline))
+            except TimeoutError:
+                tail = "\n".join(self.console[-15:])
+                raise TimeoutError(f"no console line came in time; the last ones:\n{tail}")
+
+    def open(self, url):
+        self.console = []
+        self.page("Page.navigate", url=url)
+
+    def evaluate(self, expression):
+        result = self.page("Runtime.evaluate", expression=expression, returnByValue=True,
+                           awaitPromise=True)
+        if "exceptionDetails" in result:
+            raise RuntimeError(f"{expression}: {result['exceptionDetails']}")
+        return result["result"].get("value")
+
+    def screenshot(self, path):
+        data = self.page("Page.captureScreenshot", format="png")["data"]
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(data))
+
+    def close(self):
+        try:
+            self.call("Browser.close", timeout=5)
+        except Exception:
+            pass
+        try:
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        os.close(self.to_browser_w)
+        os.close(self.from_browser_r)
+
+
+def trace_events(lines):
+    """The JSON trace lines among the console lines, parsed."""
+    events = []
+    for line in lines:
+        if line.startswith("{"):
+            try:
+                events.append(json.loads(line))
+            except ValueError:
+                pass
+    return events

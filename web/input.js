@@ -1,0 +1,1 @@
+// Touch, tilt and the on-screen controls (filled in with the renderer).
