@@ -117,6 +117,9 @@ TEST_P(EpisodeScene, HasACameraDinosaursAndEndsOnItsClock) {
     const auto loads = world.Times("scene.load", "scene", menuOrNext);
     ASSERT_EQ(loads.size(), 1u) << world.LogText();
     ExpectFirstFrameAtOrAfter(loads[0], c.endsAt);
+    // "Black" goes on to the menu by itself; the rewarded-video scene waits for its control.
+    world.RunTo(c.endsAt + 3.0);
+    EXPECT_EQ(SceneManager::ActiveName(), menuOrNext == "Black" ? "Menu" : menuOrNext);
     EXPECT_FALSE(world.log.Contains("failed")) << world.LogText();
     EXPECT_FALSE(world.log.Contains("not set")) << world.LogText();
 }
