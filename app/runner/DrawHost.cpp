@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "platform/core/Log.h"
 #include "platform/services/Services.h"
 
 namespace runner {
@@ -18,6 +19,18 @@ platform::gfx::RenderOptions RenderOptionsFromSettings() {
                                     static_cast<float>(settings.GetDouble("display.lens_k2"))};
     }
     return options;
+}
+
+LogEcho::LogEcho() {
+    listener_ = platform::Log::AddListener([](platform::LogLevel level, std::string_view text) {
+        if (level != platform::LogLevel::Debug) {
+            std::cerr << "dinopark: " << platform::LogLevelName(level) << ": " << text << "\n";
+        }
+    });
+}
+
+LogEcho::~LogEcho() {
+    platform::Log::RemoveListener(listener_);
 }
 
 int NoGraphics(const std::string& why) {

@@ -216,6 +216,7 @@ int PlayCommand(const RunOptions& given) {
     }
     options.width = std::max(1, window->Width());
     options.height = std::max(1, window->Height());
+    LogEcho echo;
     GameRun run(options);
     if (!run.Start(error)) {
         std::cerr << "dinopark: " << error << "\n";

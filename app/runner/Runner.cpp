@@ -15,8 +15,8 @@
 #include "platform/core/Paths.h"
 #include "platform/core/PreferenceStore.h"
 #include "platform/core/SceneFile.h"
-#include "platform/mesh/MeshLibrary.h"
 #include "platform/core/Utf8.h"
+#include "platform/mesh/MeshLibrary.h"
 #include "platform/services/LocalNotificationService.h"
 
 namespace runner {
@@ -169,7 +169,7 @@ int RunMain(const std::vector<std::string>& args) {
         return ShotCommand(cl->run);
     }
     if (cl->command == "tour") {
-        return RunTour(cl->run.dataDir, std::cout);
+        return RunTour(cl->run.dataDir, std::cout, cl->run.outDir);
     }
     if (cl->command == "prefs") {
         return PrefsCommand(cl->run);

@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/runner/DrawHost.h"
 #include "app/runner/GameRun.h"
+#include "app/runner/ShotRun.h"
 #include "app/runner/Timeline.h"
 #include "app/runner/TraceWriter.h"
 #include "platform/core/AtomicFile.h"
@@ -55,9 +57,16 @@ constexpr const char* kVisit = R"([
  {"at": 133.0, "gaze": null}
 ])";
 
+// The moments the pictures show, by game time of the visit above.
+const std::vector<Photographer::Picture> kMoments = {
+    {3.5, "01-menu-3d"},           {8.0, "02-park-3d"},     {15.0, "03-park-vr"},
+    {21.0, "04-menu-vr"},          {50.0, "05-episode-vr"}, {87.0, "06-coaster-board-vr"},
+    {110.0, "07-coaster-ride-vr"},
+};
+
 }  // namespace
 
-int RunTour(const std::string& dataDir, std::ostream& out) {
+int RunTour(const std::string& dataDir, std::ostream& out, const std::string& shotsDir) {
     std::filesystem::path dir = dataDir;
     bool temporary = dataDir.empty();
     if (temporary) {
@@ -90,13 +99,32 @@ int RunTour(const std::string& dataDir, std::ostream& out) {
                 out << timeline.Format(line, sentence) << '\n';
             }
         });
-        GameRun run(options);
+        Photographer photographer;
         std::string error;
-        if (!run.Start(error)) {
+        if (!shotsDir.empty()) {
+            std::error_code ec;
+            std::filesystem::create_directories(shotsDir, ec);
+            if (!photographer.Open(error)) {
+                status = NoGraphics(error);
+            }
+        }
+        GameRun run(options);
+        if (status != 0) {
+        } else if (!run.Start(error)) {
             out << "the tour cannot start: " << error << '\n';
+            status = 1;
+        } else if (!shotsDir.empty() && !photographer.Attach(
+                                            run, 1280, 720, kMoments, shotsDir,
+                                            [&](const std::filesystem::path& file) {
+                                                out << "          picture        " << file.string()
+                                                    << '\n';
+                                            },
+                                            error)) {
+            out << "the tour cannot take pictures: " << error << '\n';
             status = 1;
         } else {
             run.RunToEnd();
+            status = photographer.Detach();
             run.Finish();
         }
     }

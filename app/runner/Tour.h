@@ -7,7 +7,9 @@
 namespace runner {
 
 // Runs the tour with its data in `dataDir` ("" = a fresh temporary folder,
-// removed afterwards) and prints the timeline to `out`. Returns an exit status.
-int RunTour(const std::string& dataDir, std::ostream& out);
+// removed afterwards) and prints the timeline to `out`; with `shotsDir`, also
+// writes pictures of its key moments there (offscreen, 1280 x 720). Returns
+// an exit status (2 when pictures are asked for and no GL can be had).
+int RunTour(const std::string& dataDir, std::ostream& out, const std::string& shotsDir = "");
 
 }  // namespace runner

@@ -89,6 +89,17 @@ std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
     return planes;
 }
 
+// A stable sort of a few elements that allocates nothing (std::stable_sort
+// takes a buffer every call).
+template <class T, class Less>
+void InsertionSort(std::vector<T>& items, Less less) {
+    for (size_t i = 1; i < items.size(); ++i) {
+        for (size_t j = i; j > 0 && less(items[j], items[j - 1]); --j) {
+            std::swap(items[j], items[j - 1]);
+        }
+    }
+}
+
 }  // namespace
 
 struct SceneRenderer::State {
@@ -101,8 +112,9 @@ struct SceneRenderer::State {
     detail::QuadBatch quads;
     detail::Font font;
     bool hasFont = false;
+    // Made once: it keeps its line store between frames.
+    std::unique_ptr<detail::UIPass> ui;
     GLuint instanceBuffer = 0;
-    size_t instanceBytes = 0;
     GLuint emptyVao = 0;
     GLuint ring = 0;
     GLuint disc = 0;
@@ -231,6 +243,7 @@ bool SceneRenderer::Init(const RenderOptions& options, std::string& error) {
             break;
         }
     }
+    s.ui = std::make_unique<detail::UIPass>(s.quads, *s.textures, s.hasFont ? &s.font : nullptr);
     s.items.reserve(4096);
     s.instances.reserve(4096);
     s.opaque.reserve(4096);
@@ -282,7 +295,7 @@ void SceneRenderer::State::CollectObject(const SceneObject& object, bool inCanva
             item.uvTransform = glm::vec4(scale, offset);
             item.unlit = material->shader == Material::kUnlit;
             bool missing = false;
-            item.texture = textures->For(material->MainTexture(), object.Path(), missing);
+            item.texture = textures->For(material->MainTexture(), object, missing);
             if (missing) {
                 item.tint = glm::vec4(1.0f, 0.0f, 1.0f, 1.0f);
             }
@@ -332,11 +345,10 @@ void SceneRenderer::State::Collect() {
             cameras.push_back(camera);
         }
     }
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    std::stable_sort(
-        screenCanvases.begin(), screenCanvases.end(),
-        [](const Canvas* a, const Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
+    InsertionSort(cameras, [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    InsertionSort(screenCanvases, [](const Canvas* a, const Canvas* b) {
+        return a->SortingOrder() < b->SortingOrder();
+    });
 }
 
 void SceneRenderer::State::DrawMeshes(const View& view, const glm::vec3& fogColor,
@@ -420,13 +432,9 @@ void SceneRenderer::State::DrawMeshes(const View& view, const glm::vec3& fogColo
         return;
     }
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    size_t bytes = instances.size() * sizeof(InstanceData);
-    if (bytes > instanceBytes) {
-        instanceBytes = bytes * 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceBytes), nullptr,
-                     GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+    // Fresh storage per view, so that the other eye's draws need not finish first.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)),
+                 instances.data(), GL_STREAM_DRAW);
 
     glUseProgram(meshProgram.Id());
     glUniformMatrix4fv(uViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
@@ -561,9 +569,8 @@ void SceneRenderer::State::DrawView(const View& view, bool reticle) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    detail::UIPass ui(quads, *textures, hasFont ? &font : nullptr);
     for (const Canvas* canvas : worldCanvases) {
-        ui.DrawCanvas(*canvas, glm::vec2(view.width, view.height), viewProjection);
+        ui->DrawCanvas(*canvas, glm::vec2(view.width, view.height), viewProjection);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -604,7 +611,6 @@ void SceneRenderer::State::DrawEyes(const Camera& camera, int width, int height,
     int eyeH = std::max(1, height);
     EnsureEyes(eyeW, eyeH);
     const glm::vec2 eyeSize(eyeW, eyeH);
-    detail::UIPass ui(quads, *textures, hasFont ? &font : nullptr);
     for (int e = 0; e < 2; ++e) {
         int callsBefore = meshCalls + quads.DrawCalls();
         glBindFramebuffer(GL_FRAMEBUFFER, eyes[e].framebuffer);
@@ -624,7 +630,7 @@ void SceneRenderer::State::DrawEyes(const Camera& camera, int width, int height,
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDisable(GL_DEPTH_TEST);
         for (const Canvas* canvas : screenCanvases) {
-            ui.DrawCanvas(*canvas, eyeSize, glm::mat4(1.0f));
+            ui->DrawCanvas(*canvas, eyeSize, glm::mat4(1.0f));
         }
         glDisable(GL_BLEND);
         ++stats.views;
@@ -680,7 +686,7 @@ void SceneRenderer::Render(int width, int height, unsigned framebuffer) {
         main = nullptr;
     }
     const glm::vec2 screen(width, height);
-    detail::UIPass ui(s.quads, *s.textures, s.hasFont ? &s.font : nullptr);
+    detail::UIPass& ui = *s.ui;
     if (VRSettings::IsVRActive() && main) {
         s.DrawEyes(*main, width, height, framebuffer);
     } else {

@@ -99,6 +99,25 @@ bool Font::Load(const std::filesystem::path& file, std::string& error) {
         extras_.push_back(convert(extra[i], static_cast<int>(kExtras[i]), info));
     }
 
+    // The solid block sits in the last corner, which the packer (filling
+    // rows from the top) leaves free; it is made only where no glyph is.
+    constexpr int kBlock = 8;
+    bool free = true;
+    for (int y = kAtlasSize - kBlock; y < kAtlasSize; ++y) {
+        for (int x = kAtlasSize - kBlock; x < kAtlasSize; ++x) {
+            free = free && pixels[static_cast<size_t>(y) * kAtlasSize + x] == 0;
+        }
+    }
+    if (!free) {
+        error = "font " + file.string() + ": the atlas has no room left";
+        return false;
+    }
+    for (int y = kAtlasSize - kBlock; y < kAtlasSize; ++y) {
+        for (int x = kAtlasSize - kBlock; x < kAtlasSize; ++x) {
+            pixels[static_cast<size_t>(y) * kAtlasSize + x] = 255;
+        }
+    }
+    solidUv_ = glm::vec2(kAtlasSize - kBlock / 2.0f) / static_cast<float>(kAtlasSize);
     glGenTextures(1, &atlas_);
     glBindTexture(GL_TEXTURE_2D, atlas_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

@@ -5,6 +5,7 @@
 // in the caller's units: glyph metrics scale linearly from the baked size.
 #include <cstdint>
 #include <filesystem>
+#include <glm/glm.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,9 @@ class Font {
     // missing or unreadable file.
     bool Load(const std::filesystem::path& file, std::string& error);
     GLuint Atlas() const { return atlas_; }
+    // A texture coordinate of the atlas with full coverage: plain rectangles
+    // drawn with it batch together with the text around them.
+    glm::vec2 SolidUv() const { return solidUv_; }
 
     // Line metrics at `size` (the em height): ascent above the baseline and
     // the distance between baselines.
@@ -54,6 +58,7 @@ class Font {
     const Glyph& Find(std::uint32_t codepoint) const;
 
     GLuint atlas_ = 0;
+    glm::vec2 solidUv_{0.0f};
     float ascent_ = 0.8f;
     float lineHeight_ = 1.2f;
     std::vector<Glyph> glyphs_;  // by code point below kMaxCodepoint

@@ -50,7 +50,6 @@ class QuadBatch {
     GLint sampler_ = -1;
     GLuint vao_ = 0;
     GLuint buffer_ = 0;
-    size_t bufferBytes_ = 0;
     std::vector<QuadVertex> vertices_;
     GLuint texture_ = 0;
     bool coverageMode_ = false;

@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/core/SceneObject.h"
 #include "platform/io/Picture.h"
 #include "platform/render/Texture.h"
 
@@ -49,7 +50,7 @@ TextureCache::~TextureCache() {
     glDeleteTextures(1, &magenta_);
 }
 
-GLuint TextureCache::For(const std::shared_ptr<Texture>& texture, const std::string& user,
+GLuint TextureCache::For(const std::shared_ptr<Texture>& texture, const SceneObject& user,
                          bool& missing) {
     missing = false;
     if (!texture) {
@@ -70,7 +71,7 @@ GLuint TextureCache::For(const std::shared_ptr<Texture>& texture, const std::str
         if (auto picture = io::Picture::Load(file, &error)) {
             entry.id = MakeTexture(picture->width, picture->height, picture->rgba.data());
         } else {
-            Log::Error(user + ": texture \"" + texture->name + "\" (" + file.string() +
+            Log::Error(user.Path() + ": texture \"" + texture->name + "\" (" + file.string() +
                        ") cannot be drawn: " + error + "; shown magenta");
         }
     }

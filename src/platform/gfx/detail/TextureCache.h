@@ -10,8 +10,9 @@
 #include "platform/gfx/detail/GL.h"
 
 namespace platform {
+class SceneObject;
 class Texture;
-}
+}  // namespace platform
 
 namespace platform::gfx::detail {
 
@@ -22,10 +23,10 @@ class TextureCache {
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    // The GL texture for `texture` (white for null); `user` names who draws
-    // it in a message about a broken one. `missing` tells whether the
-    // magenta stand-in was given.
-    GLuint For(const std::shared_ptr<Texture>& texture, const std::string& user, bool& missing);
+    // The GL texture for `texture` (white for null); `user` is named in the
+    // message about a broken one. `missing` tells whether the magenta
+    // stand-in was given.
+    GLuint For(const std::shared_ptr<Texture>& texture, const SceneObject& user, bool& missing);
     GLuint White() const { return white_; }
     GLuint Magenta() const { return magenta_; }
     // Drops the textures whose engine texture is gone.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/SceneObject.h"
@@ -45,6 +44,16 @@ glm::vec4 TintOf(const SceneObject& object) {
         }
     }
     return ToVec(control->normalColor);
+}
+
+// A file's name without its folder and extension, for poster cards.
+std::string_view Stem(std::string_view path) {
+    size_t slash = path.find_last_of('/');
+    if (slash != std::string_view::npos) {
+        path.remove_prefix(slash + 1);
+    }
+    size_t dot = path.find_last_of('.');
+    return dot == std::string_view::npos || dot == 0 ? path : path.substr(0, dot);
 }
 
 // The video whose picture `texture` is, near `object`.
@@ -94,7 +103,7 @@ void UIPass::DrawObject(const SceneObject& object, const UIBox& box, float alpha
                 glm::vec4 color = ToVec(image->GetColor()) * TintOf(object);
                 color.a *= alpha;
                 bool missing = false;
-                GLuint texture = textures_.For(image->Picture(), object.Path(), missing);
+                GLuint texture = textures_.For(image->Picture(), object, missing);
                 if (missing) {
                     color = glm::vec4(1.0f, 0.0f, 1.0f, color.a);
                 }
@@ -108,8 +117,8 @@ void UIPass::DrawObject(const SceneObject& object, const UIBox& box, float alpha
                 const auto& texture = raw->GetTexture();
                 if (texture && (texture->renderTarget || VideoFor(object, texture.get()))) {
                     const VideoPlayer* video = VideoFor(object, texture.get());
-                    std::string name =
-                        video ? std::filesystem::path(video->url).stem().string() : texture->name;
+                    std::string_view name =
+                        video ? Stem(video->url) : std::string_view(texture->name);
                     DrawPoster(box, name.empty() ? std::string_view("video") : name,
                                alpha * raw->GetColor().a);
                     continue;
@@ -117,7 +126,7 @@ void UIPass::DrawObject(const SceneObject& object, const UIBox& box, float alpha
                 glm::vec4 color = ToVec(raw->GetColor()) * TintOf(object);
                 color.a *= alpha;
                 bool missing = false;
-                GLuint id = textures_.For(texture, object.Path(), missing);
+                GLuint id = textures_.For(texture, object, missing);
                 DrawRect(id, box, {0, 0}, {1, 1}, color);
             } else if (auto* text = dynamic_cast<Text*>(component)) {
                 glm::vec4 color = ToVec(text->GetColor());
@@ -164,6 +173,11 @@ void UIPass::DrawRect(GLuint texture, const UIBox& box, glm::vec2 uvMin, glm::ve
                                   {box.max.x, box.min.y, 0.0f},
                                   {box.max.x, box.max.y, 0.0f},
                                   {box.min.x, box.max.y, 0.0f}};
+    if (texture == textures_.White() && font_) {
+        glm::vec2 solid = font_->SolidUv();
+        batch_.Quad(font_->Atlas(), true, corners, solid, solid, color);
+        return;
+    }
     batch_.Quad(texture, false, corners, uvMin, uvMax, color);
 }
 
@@ -199,16 +213,18 @@ void UIPass::DrawFilled(GLuint texture, const UIBox& box, int method, int origin
         float scale = 1.0f / std::max(std::abs(dir.x), std::abs(dir.y));
         return centre + dir * scale * size * 0.5f;
     };
+    bool solid = texture == textures_.White() && font_;
     auto vertex = [&](glm::vec2 p) {
-        glm::vec2 uv = (p - box.min) / glm::max(size, glm::vec2(1e-6f));
+        glm::vec2 uv = solid ? font_->SolidUv() : (p - box.min) / glm::max(size, glm::vec2(1e-6f));
         return QuadVertex{glm::vec3(p, 0.0f), uv, color};
     };
+    GLuint drawn = solid ? font_->Atlas() : texture;
     int steps = std::max(1, static_cast<int>(std::ceil(amount * 64.0f)));
     QuadVertex c = vertex(centre);
     for (int i = 0; i < steps; ++i) {
         float a0 = amount * i / steps;
         float a1 = amount * (i + 1) / steps;
-        batch_.Triangle(texture, false, c, vertex(edgePoint(a1)), vertex(edgePoint(a0)));
+        batch_.Triangle(drawn, solid, c, vertex(edgePoint(a1)), vertex(edgePoint(a0)));
     }
 }
 
@@ -218,10 +234,15 @@ void UIPass::DrawPoster(const UIBox& box, std::string_view name, float alpha) {
     glm::vec2 centre = box.Center() + glm::vec2(0.0f, size.y * 0.1f);
     float r = std::min(size.x, size.y) * 0.18f;
     glm::vec4 white(0.95f, 0.95f, 0.95f, alpha);
-    QuadVertex a{glm::vec3(centre + glm::vec2(-0.6f * r, -r), 0.0f), {0, 0}, white};
-    QuadVertex b{glm::vec3(centre + glm::vec2(r, 0.0f), 0.0f), {0, 0}, white};
-    QuadVertex c{glm::vec3(centre + glm::vec2(-0.6f * r, r), 0.0f), {0, 0}, white};
-    batch_.Triangle(textures_.White(), false, a, b, c);
+    glm::vec2 uv = font_ ? font_->SolidUv() : glm::vec2(0.0f);
+    QuadVertex a{glm::vec3(centre + glm::vec2(-0.6f * r, -r), 0.0f), uv, white};
+    QuadVertex b{glm::vec3(centre + glm::vec2(r, 0.0f), 0.0f), uv, white};
+    QuadVertex c{glm::vec3(centre + glm::vec2(-0.6f * r, r), 0.0f), uv, white};
+    if (font_) {
+        batch_.Triangle(font_->Atlas(), true, a, b, c);
+    } else {
+        batch_.Triangle(textures_.White(), false, a, b, c);
+    }
     UIBox label{{box.min.x, box.min.y}, {box.max.x, box.min.y + size.y * 0.32f}};
     DrawText(name, label, std::max(size.y * 0.12f, 1.0f), TextAnchor::MiddleCenter, false, white);
 }
@@ -307,7 +328,7 @@ void UIPass::DrawScreenExtras(const glm::vec2& screen) {
         glm::vec2 card(screen.y * 0.8f * 16.0f / 9.0f, screen.y * 0.8f);
         card = glm::min(card, screen * 0.9f);
         UIBox box{(screen - card) * 0.5f, (screen + card) * 0.5f};
-        DrawPoster(box, std::filesystem::path(movie.file).stem().string(), 1.0f);
+        DrawPoster(box, Stem(movie.file), 1.0f);
     }
     if (RenderSystem* system = RenderSystem::Find()) {
         for (const OverlayLabel& label : system->ShownLabels()) {

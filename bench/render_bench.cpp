@@ -1,0 +1,135 @@
+// The renderer's cost per frame: CPU time to build the draw list from the
+// scene state and submit it (SceneRenderer::Render without waiting for the
+// GL to finish) at 1280 x 720, in 3D mode and in VR mode (two eyes and the
+// lens pass), for each shipped scene; the draw calls per eye; and heap
+// allocations per frame in steady state. Targets: at most 1 ms in 3D and
+// 1.5 ms in VR, at most 200 draw calls per eye, no allocation per frame.
+// BM_LlvmpipeFrame adds the wait for the picture itself: informative, as
+// the software rasteriser stands in for a GPU here.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "AllocationCounter.h"
+#include "common/TempDir.h"
+#include "frame/CUtils.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneManager.h"
+#include "platform/gfx/OffscreenTarget.h"
+#include "platform/gfx/SceneRenderer.h"
+#include "platform/gfx/detail/GL.h"
+#include "platform/host/OffscreenContext.h"
+#include "platform/render/Screen.h"
+#include "platform/services/Services.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+struct Graphics {
+    std::unique_ptr<host::OffscreenContext> context;
+    std::string error;
+    static Graphics& Get() {
+        static Graphics g;
+        return g;
+    }
+
+  private:
+    Graphics() { context = host::OffscreenContext::Create(error); }
+};
+
+// A shipped scene run for `seconds` of game time in one display mode, with
+// the services the scenes use.
+struct SceneRun {
+    testutil::TempDir dir;
+    std::unique_ptr<Engine> engine;
+    gfx::SceneRenderer renderer;
+    gfx::OffscreenTarget target;
+    bool ready = false;
+    std::string error;
+
+    SceneRun(const std::string& scene, bool vr, double seconds) {
+        EngineOptions o;
+        o.dataDirectory = dir.Path();
+        engine = std::make_unique<Engine>(std::move(o));
+        Screen::SetSize(kWidth, kHeight);
+        services::Services::InstallSettings(services::Settings::LoadShipped());
+        services::Services::CreateDefaults();
+        CUtils::SetIsVR(vr);
+        PreferenceStore::Current().SetInt("VRMode", vr ? 1 : 0);
+        SceneManager::Load(scene);
+        engine->RunUntil(seconds);
+        ready = renderer.Init({}, error) && target.Resize(kWidth, kHeight, error);
+    }
+    ~SceneRun() {
+        engine->Shutdown();
+        services::Services::Reset();
+        engine.reset();
+    }
+};
+
+void Measure(benchmark::State& state, const char* scene, bool vr, bool finish) {
+    if (!Graphics::Get().context) {
+        state.SkipWithError(("no OpenGL ES 3.0: " + Graphics::Get().error).c_str());
+        return;
+    }
+    SceneRun run(scene, vr, 6.0);
+    if (!run.ready) {
+        state.SkipWithError(run.error.c_str());
+        return;
+    }
+    // First-time costs (uploads, the font, eye targets) before measuring.
+    for (int i = 0; i < 5; ++i) {
+        run.renderer.Render(kWidth, kHeight, run.target.Framebuffer());
+        glFinish();
+    }
+    long allocations = 0;
+    long frames = 0;
+    for (auto _ : state) {
+        long before = bench::Allocations();
+        run.renderer.Render(kWidth, kHeight, run.target.Framebuffer());
+        allocations += bench::Allocations() - before;
+        ++frames;
+        if (finish) {
+            glFinish();
+        } else {
+            state.PauseTiming();
+            glFinish();
+            state.ResumeTiming();
+        }
+    }
+    const gfx::FrameStats& stats = run.renderer.Stats();
+    state.counters["drawCallsPerEye"] = stats.drawCallsPerEye;
+    state.counters["drawn"] = stats.drawn;
+    state.counters["culled"] = stats.culled;
+    state.counters["allocsPerFrame"] = frames ? static_cast<double>(allocations) / frames : 0.0;
+}
+
+void BM_BuildAndSubmit(benchmark::State& state, const char* scene, bool vr) {
+    Measure(state, scene, vr, false);
+}
+
+void BM_LlvmpipeFrame(benchmark::State& state, const char* scene, bool vr) {
+    Measure(state, scene, vr, true);
+}
+
+}  // namespace
+
+#define SCENE_BENCH(NAME)                                                                         \
+    BENCHMARK_CAPTURE(BM_BuildAndSubmit, NAME##_3D, #NAME, false)->Unit(benchmark::kMicrosecond); \
+    BENCHMARK_CAPTURE(BM_BuildAndSubmit, NAME##_VR, #NAME, true)->Unit(benchmark::kMicrosecond);  \
+    BENCHMARK_CAPTURE(BM_LlvmpipeFrame, NAME##_3D, #NAME, false)->Unit(benchmark::kMillisecond);  \
+    BENCHMARK_CAPTURE(BM_LlvmpipeFrame, NAME##_VR, #NAME, true)->Unit(benchmark::kMillisecond)
+
+SCENE_BENCH(Splash);
+SCENE_BENCH(Menu);
+SCENE_BENCH(MenuVR);
+SCENE_BENCH(IslandPark);
+SCENE_BENCH(SteelCoaster);
+SCENE_BENCH(Epizode1);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,199 @@
+// What the renderer shows, checked on pictures `dinopark shot` makes
+// offscreen: properties a player would notice, not golden images.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "common/Shots.h"
+
+namespace {
+
+using testutil::Region;
+using testutil::Shot;
+using testutil::Shots;
+
+bool Dark(int r, int g, int b) {
+    return r + g + b < 150;
+}
+
+// Two buttons on a light screen-space panel, each with a dark caption.
+const char* kButtons = R"({"name": "Buttons", "objects": [
+ {"name": "Camera", "tag": "MainCamera", "components": [
+   {"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": [0.9, 0.9, 0.9, 1]}]},
+ {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "GraphicRaycaster"}], "children": [
+   {"name": "Left", "components": [
+     {"type": "UIRect", "size": [300, 120], "anchoredPosition": [-250, 0]},
+     {"type": "Image", "color": [0.55, 0.75, 0.95, 1]}, {"type": "Button"}],
+    "children": [{"name": "Text", "components": [
+      {"type": "Text", "text": "Park", "fontSize": 48, "color": [0, 0, 0, 1]}]}]},
+   {"name": "Right", "components": [
+     {"type": "UIRect", "size": [300, 120], "anchoredPosition": [250, 0]},
+     {"type": "Image", "color": [0.55, 0.75, 0.95, 1]}, {"type": "Button"}],
+    "children": [{"name": "Text", "components": [
+      {"type": "Text", "text": "Kolejki górskie", "fontSize": 40, "color": [0, 0, 0, 1]}]}]}
+ ]}
+]})";
+
+// The canvas is 720 units high: at 1280 x 720 one unit is one pixel, and
+// the buttons' boxes are centred 250 pixels left and right of the middle.
+TEST(SceneRendererTest, ButtonCaptionsHaveInkInsideTheButtonsOnly) {
+    Shots shots;
+    bool taken = shots.Take(kButtons, "0", 1280, 720);
+    SKIP_WITHOUT_GRAPHICS(shots);
+    ASSERT_TRUE(taken) << shots.Result().err;
+    Shot shot = shots.Load("0");
+    ASSERT_EQ(shot.Width(), 1280);
+    const Region left{240, 300, 540, 420};
+    const Region right{740, 300, 1040, 420};
+    const Region between{560, 300, 720, 420};
+    const Region above{240, 100, 1040, 250};
+    for (const Region& button : {left, right}) {
+        int ink = shot.Count(button, Dark);
+        EXPECT_GT(ink, 400) << "caption of the button at x " << button.x0;
+        // The button's own colour fills the rest of its box.
+        EXPECT_GT(
+            shot.Count(button, [](int r, int g, int b) { return b > 200 && r < 170 && g > 150; }),
+            20000);
+    }
+    EXPECT_EQ(shot.Count(between, Dark), 0);
+    EXPECT_EQ(shot.Count(above, Dark), 0);
+}
+
+// A scene with the VR set-up: the display-mode script switches the rigs and
+// the device, the reticle is the gaze's; a cube close ahead shows parallax.
+std::string VrScene(const std::string& background) {
+    return R"({"name": "Stereo", "objects": [
+ {"name": "DisplayMode", "components": [{"type": "VR_Park", "PlayerVR": "/PlayerVR", "Player3D": "/Player3D"}]},
+ {"name": "PlayerVR", "active": false, "children": [
+   {"name": "VRCamera", "tag": "MainCamera", "components": [
+     {"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": )" +
+           background + R"(}],
+    "children": [{"name": "Reticle", "active": false, "components": [{"type": "GazeReticle"}]}]}]},
+ {"name": "Player3D", "children": [{"name": "Camera3D", "components": [{"type": "Camera"}]}]},
+ {"name": "Box", "position": [0.35, 0, 1.2], "scale": [0.3, 0.3, 0.3], "components": [
+   {"type": "MeshRenderer", "mesh": "Cube", "material": {"shader": "Unlit", "color": [1, 0.3, 0.1, 1]}}]},
+ {"name": "Canvas", "position": [-1.5, 1.2, 3], "scale": [0.01, 0.01, 0.01], "components": [
+   {"type": "Canvas", "renderMode": "WorldSpace"}, {"type": "GraphicRaycaster"}], "children": [
+   {"name": "Button", "components": [{"type": "UIRect", "size": [40, 20]},
+     {"type": "Image", "color": [0.2, 0.4, 1, 1]}, {"type": "Button"}]}]}
+]})";
+}
+
+TEST(SceneRendererTest, VrModeShowsTwoEyesWithABlackDivider) {
+    Shots shots;
+    bool taken =
+        shots.Take(VrScene("[0.5, 0.6, 0.7, 1]"), "1", 1280, 720, {"--pref", "PrefVRMode=1"});
+    SKIP_WITHOUT_GRAPHICS(shots);
+    ASSERT_TRUE(taken) << shots.Result().err;
+    Shot shot = shots.Load("1");
+    // The divider: the middle columns are black from top to bottom.
+    EXPECT_EQ(shot.Count({639, 0, 641, 720}, [](int r, int g, int b) { return r + g + b > 0; }), 0);
+    // Each eye sees the background.
+    EXPECT_GT(shot.MeanBrightness({200, 300, 440, 420}), 100.0);
+    EXPECT_GT(shot.MeanBrightness({840, 300, 1080, 420}), 100.0);
+    // The cube sits at a different place in each eye: the halves differ.
+    int differing = 0;
+    for (int y = 0; y < 720; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            const auto* a = shot.At(x, y);
+            const auto* b = shot.At(x + 640, y);
+            differing += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 60;
+        }
+    }
+    EXPECT_GT(differing, 2000);
+    // The lens pass leaves the corners of each eye black.
+    EXPECT_LT(shot.MeanBrightness({0, 0, 20, 20}), 1.0);
+    EXPECT_LT(shot.MeanBrightness({1260, 700, 1280, 720}), 1.0);
+}
+
+TEST(SceneRendererTest, ReticleGrowsWhileTheGazeDwells) {
+    Shots shots;
+    std::string input = shots.Write("input.json", R"([{"at": 0.6, "gaze": "/Canvas/Button"}])");
+    bool taken = shots.Take(VrScene("[0, 0, 0, 1]"), "0.5,0.7,1.3,2.2", 1280, 720,
+                            {"--pref", "PrefVRMode=1", "--input", input});
+    SKIP_WITHOUT_GRAPHICS(shots);
+    ASSERT_TRUE(taken) << shots.Result().err;
+    // The reticle is the only white near the left eye's centre.
+    auto reticle = [&](const std::string& at) {
+        return shots.Load(at).Count({280, 320, 360, 400}, [](int r, int g, int b) {
+            return r > 150 && g > 150 && b > 150;
+        });
+    };
+    int resting = reticle("0.5");
+    int begun = reticle("0.7");
+    int later = reticle("1.3");
+    int full = reticle("2.2");
+    EXPECT_GT(resting, 0) << "the reticle's dot";
+    EXPECT_GT(begun, resting);
+    EXPECT_GT(later, begun);
+    EXPECT_GE(full, later);
+}
+
+std::string FadeScene(double alpha) {
+    return R"({"name": "Fade", "objects": [
+ {"name": "Camera", "tag": "MainCamera", "components": [
+   {"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": [0.8, 0.8, 0.8, 1]}]},
+ {"name": "Sign", "position": [0, 0, 4], "scale": [3, 2, 1], "components": [
+   {"type": "MeshRenderer", "mesh": "Quad", "material": {"shader": "Unlit", "color": [1, 1, 1, 1]}}]},
+ {"name": "Fader", "components": [{"type": "Canvas", "sortingOrder": 10}], "children": [
+   {"name": "Black", "components": [{"type": "Image", "color": [0, 0, 0, )" +
+           std::to_string(alpha) + R"(]}]}]}
+]})";
+}
+
+TEST(SceneRendererTest, AFadeAtHalfAlphaHalvesTheMeanBrightness) {
+    Shots clear;
+    bool taken = clear.Take(FadeScene(0.0), "0");
+    SKIP_WITHOUT_GRAPHICS(clear);
+    ASSERT_TRUE(taken) << clear.Result().err;
+    Shots half;
+    ASSERT_TRUE(half.Take(FadeScene(0.5), "0")) << half.Result().err;
+    Shots black;
+    ASSERT_TRUE(black.Take(FadeScene(1.0), "0")) << black.Result().err;
+    Shot a = clear.Load("0");
+    double full = a.MeanBrightness(a.All());
+    ASSERT_GT(full, 150.0);
+    EXPECT_NEAR(half.Load("0").MeanBrightness(a.All()) / full, 0.5, 0.03);
+    EXPECT_LT(black.Load("0").MeanBrightness(a.All()), 1.0);
+}
+
+// Dinosaurs (layer 11) are drawn up to 80 m by CameraCullingDistance; other
+// layers to the far plane. Colours are unlit, so only fog dims them.
+const char* kCulling = R"({"name": "Culling", "objects": [
+ {"name": "Camera", "tag": "MainCamera", "components": [
+   {"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": [0, 0, 0, 1]},
+   {"type": "CameraCullingDistance"}]},
+ {"name": "NearDino", "layer": 11, "position": [-12, 0, 70], "scale": [8, 8, 8], "components": [
+   {"type": "MeshRenderer", "mesh": "Cube", "material": {"shader": "Unlit", "color": [1, 0, 0, 1]}}]},
+ {"name": "FarDino", "layer": 11, "position": [0, 0, 90], "scale": [8, 8, 8], "components": [
+   {"type": "MeshRenderer", "mesh": "Cube", "material": {"shader": "Unlit", "color": [0, 1, 0, 1]}}]},
+ {"name": "FarRock", "layer": 0, "position": [14, 0, 90], "scale": [8, 8, 8], "components": [
+   {"type": "MeshRenderer", "mesh": "Cube", "material": {"shader": "Unlit", "color": [0, 0, 1, 1]}}]}
+]})";
+
+TEST(SceneRendererTest, ALayerBeyondItsCullDistanceIsAbsent) {
+    Shots shots;
+    bool taken = shots.Take(kCulling, "0.5");
+    SKIP_WITHOUT_GRAPHICS(shots);
+    ASSERT_TRUE(taken) << shots.Result().err;
+    Shot shot = shots.Load("0.5");
+    auto count = [&](int channel) {
+        return shot.Count(shot.All(), [channel](int r, int g, int b) {
+            int c[3] = {r, g, b};
+            return c[channel] > 12 && c[channel] > 2 * (r + g + b - c[channel]);
+        });
+    };
+    EXPECT_GT(count(0), 200) << "the dinosaur within 80 m";
+    EXPECT_EQ(count(1), 0) << "the dinosaur beyond 80 m";
+    EXPECT_GT(count(2), 200) << "the rock at the same distance, on a layer without a limit";
+}
+
+TEST(SceneRendererTest, APictureSizeBeyondTheLimitIsRefused) {
+    Shots shots;
+    shots.Take(kButtons, "0", 20000, 10);
+    EXPECT_EQ(shots.Result().exitCode, 2);
+    EXPECT_NE(shots.Result().err.find("--size"), std::string::npos) << shots.Result().err;
+}
+
+}  // namespace
