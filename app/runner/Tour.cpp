@@ -19,7 +19,10 @@ namespace {
 // park chosen by gaze dwell, walked by head pitch; an episode chosen by gaze
 // that ends by itself through "Black" back to the menu; then the steel
 // coaster, chosen from the coasters panel, started from its board and left
-// through the board's menu button after most of a lap.
+// through the board's menu button after most of a lap; then one ride of each
+// other kind, in 3D mode by taps: the condor's flight past the dinosaurs, the
+// trebuchet ridden to its end and left after it, the airplane's take-off
+// with the planes that follow it, and the bumper cars' crashes.
 constexpr const char* kVisit = R"([
  {"at": 4.0, "tap": "ScrollLeft"},
  {"at": 4.5, "tap": "ParkButton"},
@@ -54,7 +57,34 @@ constexpr const char* kVisit = R"([
  {"at": 88.0, "gaze": "StartButton"},
  {"at": 91.0, "gaze": null},
  {"at": 130.0, "gaze": "MenuButton"},
- {"at": 133.0, "gaze": null}
+ {"at": 133.0, "gaze": null},
+ {"at": 134.0, "gaze": "ScrollRight"},
+ {"at": 136.0, "gaze": "CoastersButton"},
+ {"at": 139.0, "gaze": null},
+ {"at": 140.0, "gaze": "RideButton1"},
+ {"at": 143.0, "gaze": null},
+ {"at": 144.0, "gaze": "3DButton"},
+ {"at": 147.0, "gaze": null},
+ {"at": 150.0, "tap": "StartButton"},
+ {"at": 185.0, "tap": "MenuButton"},
+ {"at": 188.0, "tap": "ScrollRight"},
+ {"at": 188.5, "tap": "CoastersButton"},
+ {"at": 189.0, "tap": "RideButton5"},
+ {"at": 189.5, "tap": "3DButton"},
+ {"at": 192.0, "tap": "StartButton"},
+ {"at": 268.0, "tap": "MenuButton"},
+ {"at": 270.0, "tap": "ScrollRight"},
+ {"at": 270.5, "tap": "CoastersButton"},
+ {"at": 271.0, "tap": "RideButton18"},
+ {"at": 271.5, "tap": "3DButton"},
+ {"at": 274.0, "tap": "StartButton"},
+ {"at": 310.0, "tap": "MenuButton"},
+ {"at": 312.0, "tap": "ScrollRight"},
+ {"at": 312.5, "tap": "CoastersButton"},
+ {"at": 313.0, "tap": "RideButton19"},
+ {"at": 313.5, "tap": "3DButton"},
+ {"at": 316.0, "tap": "StartButton"},
+ {"at": 346.0, "tap": "MenuButton"}
 ])";
 
 // The moments the pictures show, by game time of the visit above.
@@ -80,7 +110,7 @@ int RunTour(const std::string& dataDir, std::ostream& out, const std::string& sh
     }
     RunOptions options;
     options.scene = "Splash";
-    options.seconds = 138.0;
+    options.seconds = 350.0;
     options.dataDir = dir.string();
     options.inputFile = (dir / "tour-input.json").string();
     if (!platform::WriteFileAtomically(options.inputFile, kVisit)) {

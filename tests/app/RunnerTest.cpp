@@ -145,6 +145,16 @@ TEST(RunnerTest, TourPrintsAReadableTimeline) {
     ASSERT_NE(ride, std::string::npos);
     EXPECT_NE(r.out.find("SteelCoasterMusic", ride), std::string::npos) << "the ride starts";
     EXPECT_LT(ride, r.out.rfind("scene \"Menu\" is now active"));
+    // One ride of each other kind, each started from its board and left for the menu.
+    size_t from = ride;
+    for (const char* scene : {"Condor", "Trebuchet", "Airplane", "BumperCars"}) {
+        const size_t at = r.out.find("scene \"" + std::string(scene) + "\" is now active", from);
+        ASSERT_NE(at, std::string::npos) << scene;
+        EXPECT_NE(r.out.find(std::string(scene) + "Music\"", at), std::string::npos) << scene;
+        from = at;
+    }
+    EXPECT_NE(r.out.find("plays the sound \"Crash\"", from), std::string::npos);
+    EXPECT_LT(from, r.out.rfind("scene \"Menu\" is now active"));
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ struct Ride {
     const char* scene;
     const char* seat;  // the object that carries the rider's rigs and board
     float topSpeed;    // m/s the rider's eyes may reach
+    int dinosaurCues;  // ride events the markers along the way send to the dinosaurs
 };
 
 std::ostream& operator<<(std::ostream& out, const Ride& r) {
@@ -31,24 +32,24 @@ std::ostream& operator<<(std::ostream& out, const Ride& r) {
 }
 
 const Ride kRides[] = {
-    {"Condor", "/Coaster/Train/Cart1", 18},
-    {"StegoRide", "/Coaster/Train/Cart1", 10},
-    {"RollerCoaster", "/Coaster/Train/Cart1", 28},
-    {"Wooden", "/Coaster/Train/Cart1", 26},
-    {"CliffHanger", "/Coaster/Train/Cart1", 30},
-    {"Airplane", "/Coaster/Train/Cart1", 18},
-    {"Trebuchet", "/Trebuchet/Arm/Seat", 30},
-    {"SpaceShoot", "/SpaceShoot/Seats/Seat", 30},
-    {"Windseeker", "/Windseeker/Carrier/Swing/Seat", 7},
-    {"TheClaw", "/TheClaw/Arm/Gondola/Seat", 36},
-    {"Enterprise", "/Enterprise/Wheel/Gondola0/Seat", 20},
-    {"Octopus", "/Octopus/Rotor/Arm0/Car/Seat", 14},
-    {"Wipeout", "/Wipeout/Platform/Seat", 10},
-    {"Troika", "/Troika/Rotor/Arm0/Star/Seat", 13},
-    {"TrumbleBug", "/TrumbleBug/Tilt/Rotor/Bug0/Seat", 9},
-    {"Teacup", "/Teacup/Platform/Mount0/Cup/Body/Seat", 6},
-    {"Wheel", "/Wheel/Disk/Pivot0/Gondola/Cabin/Seat", 4},
-    {"BumperCars", "/Arena/Cars/Rider/Seat", 7},
+    {"Condor", "/Coaster/Train/Cart1", 18, 3},
+    {"StegoRide", "/Coaster/Train/Cart1", 10, 2},
+    {"RollerCoaster", "/Coaster/Train/Cart1", 28, 3},
+    {"Wooden", "/Coaster/Train/Cart1", 26, 3},
+    {"CliffHanger", "/Coaster/Train/Cart1", 30, 3},
+    {"Airplane", "/Coaster/Train/Cart1", 18, 0},
+    {"Trebuchet", "/Trebuchet/Arm/Seat", 30, 0},
+    {"SpaceShoot", "/SpaceShoot/Seats/Seat", 30, 0},
+    {"Windseeker", "/Windseeker/Carrier/Swing/Seat", 7, 0},
+    {"TheClaw", "/TheClaw/Arm/Gondola/Seat", 36, 0},
+    {"Enterprise", "/Enterprise/Wheel/Gondola0/Seat", 20, 0},
+    {"Octopus", "/Octopus/Rotor/Arm0/Car/Seat", 14, 0},
+    {"Wipeout", "/Wipeout/Platform/Seat", 10, 0},
+    {"Troika", "/Troika/Rotor/Arm0/Star/Seat", 13, 0},
+    {"TrumbleBug", "/TrumbleBug/Tilt/Rotor/Bug0/Seat", 9, 0},
+    {"Teacup", "/Teacup/Platform/Mount0/Cup/Body/Seat", 6, 0},
+    {"Wheel", "/Wheel/Disk/Pivot0/Gondola/Cabin/Seat", 4, 0},
+    {"BumperCars", "/Arena/Cars/Rider/Seat", 7, 0},
 };
 
 class RideScenesTest : public ::testing::TestWithParam<Ride> {
@@ -108,6 +109,12 @@ TEST_P(RideScenesTest, StartsFromItsBoardCarriesTheRiderForItsMusicAndWaitsForTh
         last = now;
     }
     EXPECT_GT(farthest, 4.0f) << "the ride carries the rider along its path";
+    int cues = 0;
+    for (const auto& e : world.trace.Named("animator.trigger")) {
+        const std::string path = e.fields["path"];
+        cues += path.rfind("/Dinosaurs/", 0) == 0 && e.fields["trigger"] != "Idle";
+    }
+    EXPECT_EQ(cues, GetParam().dinosaurCues) << "each marker along the way wakes a dinosaur";
     EXPECT_GT(largestStep, step * 0.1f) << "the top speed of the table is near what it does";
 
     const double music = TimeOf("audio.play", Seat() + "/Music");
