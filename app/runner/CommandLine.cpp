@@ -50,7 +50,7 @@ const char* Usage() {
     return "usage:\n"
            "  dinopark run [--scene NAME | --scene-file PATH] [--seconds S] [--fps F]\n"
            "               [--data-dir DIR] [--pref KEY=VALUE]... [--set KEY=VALUE]...\n"
-           "               [--trace FILE|-] [--input FILE] [--size WxH]\n"
+           "               [--trace FILE|-] [--input FILE] [--size WxH] [--audio-out FILE.wav]\n"
            "  dinopark shot [--scene NAME | --scene-file PATH] --at T[,T...] --out DIR\n"
            "               [--size WxH] [--data-dir DIR] [--input FILE] [--pref K=V]... [--set "
            "K=V]...\n"
@@ -221,6 +221,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             }
         } else if (a == "--input") {
             if (!value(cl.run.inputFile)) {
+                return std::nullopt;
+            }
+        } else if (a == "--audio-out") {
+            if (!value(cl.run.audioOut)) {
                 return std::nullopt;
             }
         } else {

@@ -30,6 +30,7 @@ struct RunOptions {
     std::string outDir;
     bool fullscreen = false;  // play
     bool realTime = false;    // play: the wall clock instead of the fixed step
+    std::string audioOut;  // --audio-out: the whole mix as a 48 kHz stereo WAV file
 };
 
 struct CommandLine {

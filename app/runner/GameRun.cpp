@@ -4,6 +4,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/WavFileOutput.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -64,6 +66,14 @@ bool GameRun::Start(std::string& error) {
     }
     extras_->servicesUp = true;
     engine_->System<platform::services::ServicesFrameStep>();
+
+    if (!options_.audioOut.empty()) {
+        auto wav = platform::WavFileOutput::Open(options_.audioOut, error);
+        if (!wav) {
+            return false;
+        }
+        platform::AudioMixer::Start(std::move(wav));
+    }
 
     if (!options_.inputFile.empty()) {
         std::string inputError;
@@ -130,6 +140,7 @@ void GameRun::Finish() {
         return;
     }
     engine_->Preferences().Save();
+    platform::AudioMixer::Stop();
     engine_->Shutdown();
     // Services stop their workers before the engine and the log go away.
     platform::services::Services::Reset();

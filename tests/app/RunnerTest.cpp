@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -103,7 +105,11 @@ TEST(RunnerTest, SplashRunShowsTheMenuAfterThreeSecondsWithTheDeviceDroppedFirst
     EXPECT_GE(menuAt, 3.0);
     EXPECT_GE(deviceAt, 0.0);
     EXPECT_LT(deviceAt, menuAt);
-    EXPECT_EQ(lines.back()["event"], "pref.save") << "a run that ends normally saves the store";
+    // The menu's music stops after the save, as the quitting game takes its objects down.
+    auto last = std::find_if(lines.rbegin(), lines.rend(),
+                             [](const auto& l) { return l["event"] != "audio.stop"; });
+    ASSERT_NE(last, lines.rend());
+    EXPECT_EQ((*last)["event"], "pref.save") << "a run that ends normally saves the store";
 }
 
 TEST(RunnerTest, PreferencesOfOneRunAreReadByTheNext) {

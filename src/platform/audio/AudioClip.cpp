@@ -81,6 +81,16 @@ ClipList& Current() {
 
 }  // namespace
 
+const SynthSound& AudioClip::Sound() const {
+    const SynthSound* s = sound_.load(std::memory_order_acquire);
+    if (!s) {
+        // The bank makes a sound once; two threads racing here get the same one.
+        s = &SoundBank::Get(name_, length_);
+        sound_.store(s, std::memory_order_release);
+    }
+    return *s;
+}
+
 const AudioClip* AudioClip::Find(std::string_view name) {
     std::lock_guard lock(ListMutex());
     auto& m = Current().byName;
@@ -102,6 +112,7 @@ const AudioClip* AudioClip::Define(std::string_view name, double seconds) {
     ClipList& list = Current();
     if (auto it = list.byName.find(name); it != list.byName.end()) {
         it->second->length_ = seconds;
+        it->second->sound_.store(nullptr);
         return it->second;
     }
     list.clips.emplace_back(std::string(name), seconds);

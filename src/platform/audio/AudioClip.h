@@ -1,14 +1,17 @@
 #pragma once
 // An audio clip: a named sound of a known length. The game's clips are listed
 // in assets/audio_clips.json ({"clips": [{"name": ..., "length": seconds}]});
-// headless runs produce no sound, so a clip is its name and length. Clips
-// live for the whole process: pointers to them never dangle.
+// each clip's samples are made by the synthesiser from its recipe the first
+// time they are needed (Sound()). Clips live for the whole process: pointers
+// to them never dangle.
+#include <atomic>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/FieldTraits.h"
+#include "platform/synth/SoundBank.h"
 
 namespace platform {
 
@@ -19,6 +22,9 @@ class AudioClip {
     const std::string& Name() const { return name_; }
     // Seconds.
     double Length() const { return length_; }
+    // The clip's samples (mono, 48 kHz, exactly Length() long): made on the
+    // first call, on the calling thread, then kept for the process.
+    const SynthSound& Sound() const;
 
     // The listed clip named `name`, or null. The list is read at the first
     // look-up (a malformed list is an error in the log and lists nothing).
@@ -34,6 +40,7 @@ class AudioClip {
   private:
     std::string name_;
     double length_;
+    mutable std::atomic<const SynthSound*> sound_{nullptr};
 };
 
 // A clip field in scene data is the clip's name ("TrexRoar") or null.

@@ -71,7 +71,7 @@ void AudioSource::Play() {
         return;
     }
     Sync(Now());
-    main_ = Voice{clip, 0.0};
+    main_ = Voice{clip, 0.0, 1.0f};
     mainPlaying_ = clip != nullptr;
     if (Trace::Enabled()) {
         Trace::Emit("audio.play", {{"path", Owner().Path()},
@@ -94,7 +94,7 @@ void AudioSource::PlayOnce(const AudioClip* once, float volumeScale) {
     }
     Sync(Now());
     if (once->Length() > 0.0) {
-        oneShots_.push_back(Voice{once, 0.0});
+        oneShots_.push_back(Voice{once, 0.0, volumeScale});
     }
     if (Trace::Enabled()) {
         Trace::Emit("audio.play", {{"path", Owner().Path()},
@@ -136,6 +136,7 @@ void AudioSource::OnEnable() {
     AudioSystem::Get().Add(this);
     syncTime_ = Now();
     tracedVolume_ = volume;
+    mixedLeft_ = -1.0f;
     if (playOnEnable && clip) {
         Play();
     }
@@ -163,6 +164,9 @@ std::vector<AudioSource*> AudioSource::AllActive() {
 REGISTER_COMPONENT(AudioSource, field("clip", &AudioSource::clip),
                    field("volume", &AudioSource::volume), field("pitch", &AudioSource::pitch),
                    field("loop", &AudioSource::loop), field("mute", &AudioSource::mute),
-                   field("playOnEnable", &AudioSource::playOnEnable));
+                   field("playOnEnable", &AudioSource::playOnEnable),
+                   field("spatialBlend", &AudioSource::spatialBlend),
+                   field("minDistance", &AudioSource::minDistance),
+                   field("maxDistance", &AudioSource::maxDistance));
 
 }  // namespace platform

@@ -3,9 +3,14 @@
 // what it played and starts `clip` from the beginning) plus any number of
 // one-shots laid over it (PlayOnce), each to its own end. Playback runs on
 // scaled game time times the pitch: a time scale of 0 holds every sound,
-// and while the application is paused no time passes. Headless runs produce
-// no sound; the state below and the trace (audio.play, audio.stop,
-// audio.volume) tell what a player would hear.
+// and while the application is paused no time passes. The state below and
+// the trace (audio.play, audio.stop, audio.volume) tell what a player
+// hears; the mixer (AudioMixer) turns the same state into sound.
+//
+// A positional source (spatialBlend 1) sounds from its object: louder near
+// the listener (the main camera), panned to the side it is on. A 2D source
+// (spatialBlend 0: music, interface clicks) sounds the same in both ears
+// wherever it is.
 //
 // A source stops when it is disabled or its object deactivated; with
 // playOnEnable it plays `clip` each time it becomes enabled on an active
@@ -29,6 +34,10 @@ class AudioSource : public Component {
     bool loop = false;
     bool mute = false;
     bool playOnEnable = false;
+    float spatialBlend = 1.0f;  // 0: 2D (both ears alike), 1: positional at the object
+    float minDistance =
+        5.0f;  // metres: full volume up to here, then volume * minDistance / distance
+    float maxDistance = 300.0f;  // metres: no quieter beyond this
 
     // Plays `clip` from its start, cutting off the clip it played (one-shots
     // go on). Without a clip it plays silence: nothing is playing afterwards.
@@ -53,9 +62,11 @@ class AudioSource : public Component {
 
   private:
     friend class AudioSystem;
+    friend class AudioMixer;
     struct Voice {
         const AudioClip* clip = nullptr;
         double position = 0.0;  // seconds into the clip at syncTime_
+        float volumeScale = 1.0f;
     };
     // Brings every voice to the present and drops the ones that ended.
     void Sync(double now);
@@ -68,6 +79,8 @@ class AudioSource : public Component {
     double syncTime_ = 0.0;
     float tracedVolume_ = 1.0f;
     int systemIndex_ = -1;
+    // The ear gains the mixer used last, so a change glides over one block.
+    float mixedLeft_ = -1.0f, mixedRight_ = 0.0f;
 };
 
 }  // namespace platform

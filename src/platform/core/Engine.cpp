@@ -502,6 +502,7 @@ void Engine::Step() {
     time_.delta = paused_ ? 0.0 : ScaledDelta(dt);
     time_.time += time_.delta;
     routines_->BeginFrame(time_.time, time_.unscaledTime, time_.frameCount);
+    ForSystems([](EngineSystem* s) { s->FrameBegin(); });
     if (paused_) {
         // In the background a phone runs no frames: only real time passes
         // and the input stage listens for the return.

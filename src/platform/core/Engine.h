@@ -65,6 +65,9 @@ class EngineSystem {
   public:
     virtual ~EngineSystem() = default;
     virtual int Order() const { return 0; }
+    // Right after the clock advanced (step 1), every frame, also while the
+    // application is paused; the frame's scripts have not run yet.
+    virtual void FrameBegin() {}
     // Step 4, after the scripts' fixed update, `dt` seconds of scaled time.
     virtual void FixedStep(double /*dt*/) {}
     // Step 5.

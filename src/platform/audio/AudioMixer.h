@@ -1,0 +1,50 @@
+#pragma once
+// The mixer: turns the sources' state into 48 kHz stereo sound on the game
+// clock, for a file (--audio-out) and for the sound device alike. Headless
+// runs without an output mix nothing and cost nothing.
+//
+// At the start of each frame it mixes the span of unscaled time since the
+// last frame, with every source as the last frame left it: a source played
+// in frame N sounds from frame N's time, a stopped one is silent from its
+// stop. Clips advance by scaled time times pitch, so a time scale of 0 or the
+// application's pause hold every sound (silence, then it goes on).
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/audio/AudioOutput.h"
+#include "platform/core/Engine.h"
+
+namespace platform {
+
+class AudioSource;
+
+class AudioMixer final : public EngineSystem {
+  public:
+    static constexpr int kSampleRate = 48000;
+
+    // Mixes the current engine's sources into `output` from the present
+    // (the engine's unscaled time now is the output's time 0); replaces and
+    // closes an output given before.
+    static AudioMixer& Start(std::unique_ptr<AudioOutput> output);
+    // Closes the current engine's output, if any; nothing is mixed after.
+    static void Stop();
+
+    ~AudioMixer() override;
+    void FrameBegin() override;
+
+    // Mixes `frames` stereo frames covering `scaledSpan` seconds of scaled
+    // time from `scaledStart` into `stereo` (overwritten). No allocation.
+    void Mix(float* stereo, size_t frames, double scaledStart, double scaledSpan);
+
+  private:
+    void MixSource(AudioSource& s, float* stereo, size_t frames, double scaledStart,
+                   double scaledSpan, const struct Listener& listener);
+
+    std::unique_ptr<AudioOutput> output_;
+    int64_t written_ = 0;       // frames since the output's start
+    double startUnscaled_ = 0;  // engine time of the output's start
+    std::vector<float> block_;
+};
+
+}  // namespace platform
