@@ -12,22 +12,21 @@ bool Later(const auto& a, const auto& b) {
 }
 }  // namespace
 
-void CallScheduler::Schedule(Script* owner, std::string_view method, double now, double delay,
+void CallScheduler::Schedule(Script* owner, const BoundCall& method, double now, double delay,
                              double period) {
     heap_.push_back(Call{now + delay, detail::ReadyTime(now, delay), now, delay, ++sequence_,
-                         Ref<Script>(owner), owner, std::string(method),
-                         period > 0.0 ? period : 0.0, false});
+                         Ref<Script>(owner), owner, method, period > 0.0 ? period : 0.0, false});
     std::push_heap(heap_.begin(), heap_.end(), [](auto& a, auto& b) { return Later(a, b); });
 }
 
 void CallScheduler::Cancel(const Script* owner, std::string_view method) {
     for (auto& c : heap_) {
-        if (c.ownerKey == owner && c.method == method) {
+        if (c.ownerKey == owner && c.method.Name() == method) {
             c.cancelled = true;
         }
     }
     for (auto& c : repeats_) {
-        if (c.ownerKey == owner && c.method == method) {
+        if (c.ownerKey == owner && c.method.Name() == method) {
             c.cancelled = true;
         }
     }
@@ -48,7 +47,7 @@ void CallScheduler::CancelAll(const Script* owner) {
 
 bool CallScheduler::IsScheduled(const Script* owner, std::string_view method) const {
     auto match = [&](const Call& c) {
-        return !c.cancelled && c.ownerKey == owner && c.method == method && c.owner;
+        return !c.cancelled && c.ownerKey == owner && c.method.Name() == method && c.owner;
     };
     return std::any_of(heap_.begin(), heap_.end(), match) ||
            std::any_of(repeats_.begin(), repeats_.end(), match);
@@ -74,18 +73,18 @@ void CallScheduler::Step(double now) {
             continue;
         }
         if (c.period <= 0.0) {
-            s->CallMethod(c.method);
+            c.method.InvokeLogged({});
             continue;
         }
         // The repeat is listed before the call, so that the call may cancel
-        // it; it moves (its name is never copied, a frame allocates nothing).
-        // Only this step adds to repeats_, so the element stays put meanwhile.
+        // it. Only this step adds to repeats_, so the element stays put
+        // meanwhile.
         c.offset += c.period;
         c.due = c.origin + c.offset;
         c.ready = detail::ReadyTime(c.origin, c.offset);
         c.sequence = ++sequence_;
         repeats_.push_back(std::move(c));
-        s->CallMethod(repeats_.back().method);
+        repeats_.back().method.InvokeLogged({});
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/core/NamedCall.h"
 #include "platform/core/Registry.h"
 
 namespace platform {
@@ -171,15 +172,11 @@ std::string CheckNamedOnObject(const SceneObject* object, const std::string& nam
     if (!object) {
         return {};
     }
-    for (size_t i = 0; i < object->ComponentCount(); ++i) {
-        const Component* c = object->ComponentAt(i);
-        const TypeInfo* t = Registry::Find(typeid(*c));
-        if (t && (routine ? t->FindRoutine(name) != nullptr : t->FindMethod(name) != nullptr)) {
-            return {};
-        }
-    }
-    return std::string("no script of ") + object->Path() + " has a " +
-           (routine ? "routine" : "method") + " \"" + name + "\"";
+    BoundCall call;
+    std::string error;
+    const NamedCallQuery query{name, routine ? NamedKinds::Routine : NamedKinds::Method, {}, true};
+    ResolveNamedCall(*object, query, call, error);
+    return error;
 }
 
 namespace {
@@ -206,170 +203,6 @@ bool FieldTraits<MethodName>::Read(const nlohmann::json& j, MethodName& out, Fie
 
 bool FieldTraits<RoutineName>::Read(const nlohmann::json& j, RoutineName& out, FieldContext& ctx) {
     return ReadName(j, out, ctx, true);
-}
-
-namespace {
-
-// Whether `arg` converts to what a method or routine taking `kind` wants, so
-// that a wrong one is a load error rather than a failure when invoked.
-bool ArgSuits(ArgKind kind, const MethodArg& arg) {
-    switch (kind) {
-        case ArgKind::Int: {
-            int v;
-            return ConvertArg(arg, v);
-        }
-        case ArgKind::Float: {
-            float v;
-            return ConvertArg(arg, v);
-        }
-        case ArgKind::Bool: {
-            bool v;
-            return ConvertArg(arg, v);
-        }
-        case ArgKind::String: {
-            std::string v;
-            return ConvertArg(arg, v);
-        }
-        case ArgKind::Object: {
-            SceneObject* v;
-            return ConvertArg(arg, v);
-        }
-        case ArgKind::None:
-            return true;
-    }
-    return true;
-}
-
-}  // namespace
-
-bool FieldTraits<SceneEvent>::Read(const nlohmann::json& j, SceneEvent& out, FieldContext& ctx) {
-    if (!j.is_array()) {
-        ctx.Fail(std::string("expected ") + kKind + ", got " + DescribeJson(j));
-        return false;
-    }
-    SceneEvent event;
-    for (size_t i = 0; i < j.size(); ++i) {
-        const auto& a = j[i];
-        std::string at = "[" + std::to_string(i) + "]: ";
-        const bool startsRoutine = a.is_object() && a.contains("routine");
-        const char* nameKey = startsRoutine ? "routine" : "method";
-        if (!a.is_object() || !a.contains("target") || !a.contains(nameKey) ||
-            !a[nameKey].is_string() || (startsRoutine && a.contains("method"))) {
-            ctx.Fail(at +
-                     "an action is {\"target\": path, \"method\" (or \"routine\"): name, "
-                     "\"arg\": value}");
-            return false;
-        }
-        SceneObject* target = nullptr;
-        if (!ReadObjectPath(a["target"], target, ctx)) {
-            ctx.error = at + ctx.error;
-            return false;
-        }
-        if (!target) {
-            ctx.Fail(at + "an action needs a target");
-            return false;
-        }
-        std::string method = a[nameKey].get<std::string>();
-        MethodArg arg;
-        if (a.contains("arg")) {
-            const auto& v = a["arg"];
-            if (v.is_boolean()) {
-                arg = MethodArg(v.get<bool>());
-            } else if (v.is_number_integer()) {
-                arg = MethodArg(v.get<int>());
-            } else if (v.is_number()) {
-                arg = MethodArg(v.get<float>());
-            } else if (v.is_string()) {
-                arg = MethodArg(v.get<std::string>());
-            } else if (v.is_object() && v.contains("object")) {
-                SceneObject* o = nullptr;
-                if (!ReadObjectPath(v["object"], o, ctx)) {
-                    ctx.error = at + "arg: " + ctx.error;
-                    return false;
-                }
-                arg = MethodArg(o);
-            } else if (!v.is_null()) {
-                ctx.Fail(at + "arg must be a number, boolean, text or {\"object\": path}");
-                return false;
-            }
-        }
-        std::string typeName = a.contains("component") && a["component"].is_string()
-                                   ? a["component"].get<std::string>()
-                                   : std::string();
-        if (startsRoutine) {
-            Component* script = nullptr;
-            const RoutineInfo* routine = nullptr;
-            for (size_t k = 0; k < target->ComponentCount() && !script; ++k) {
-                Component* c = target->ComponentAt(k);
-                const TypeInfo* t = Registry::Find(typeid(*c));
-                if (!t || !t->isScript || (!typeName.empty() && t->name != typeName)) {
-                    continue;
-                }
-                if (const RoutineInfo* r = t->FindRoutine(method)) {
-                    script = c;
-                    routine = r;
-                }
-            }
-            if (!script) {
-                ctx.Fail(at + "no script" + (typeName.empty() ? "" : " " + typeName) + " of " +
-                         target->Path() + " has a routine \"" + method + "\"");
-                return false;
-            }
-            if (!ArgSuits(routine->arg, arg)) {
-                ctx.Fail(at + "routine \"" + method + "\" takes " + ArgKindName(routine->arg) +
-                         ", the arg is " + arg.KindName());
-                return false;
-            }
-            event.BindRoutine(script, method, arg);
-            continue;
-        }
-        if (method == "SetActive" && typeName.empty()) {
-            bool active = false;
-            if (!ConvertArg(arg, active)) {
-                ctx.Fail(at + "SetActive takes a boolean arg");
-                return false;
-            }
-            event.BindSetActive(target, active);
-            continue;
-        }
-        Component* found = nullptr;
-        const MethodInfo* info = nullptr;
-        for (size_t k = 0; k < target->ComponentCount() && !found; ++k) {
-            Component* c = target->ComponentAt(k);
-            const TypeInfo* t = Registry::Find(typeid(*c));
-            if (!t || (!typeName.empty() && t->name != typeName)) {
-                continue;
-            }
-            if (const MethodInfo* m = t->FindMethod(method)) {
-                found = c;
-                info = m;
-            }
-        }
-        if (!found) {
-            ctx.Fail(at + "no component" + (typeName.empty() ? "" : " " + typeName) + " of " +
-                     target->Path() + " has a method \"" + method + "\"");
-            return false;
-        }
-        if (!ArgSuits(info->arg, arg)) {
-            ctx.Fail(at + "method \"" + method + "\" takes " + ArgKindName(info->arg) +
-                     ", the arg is " + arg.KindName());
-            return false;
-        }
-        event.BindMethod(found, method, arg);
-    }
-    out = std::move(event);
-    return true;
-}
-
-void FieldTraits<SceneEvent>::Remap(SceneEvent& event, const CloneMap& map) {
-    for (auto& a : event.MutableActions()) {
-        if (Component* c = a.component.Get()) {
-            a.component = static_cast<Component*>(map.Map(c));
-        }
-        if (SceneObject* o = a.object.Get()) {
-            a.object = static_cast<SceneObject*>(map.Map(o));
-        }
-    }
 }
 
 }  // namespace platform

@@ -147,6 +147,34 @@ std::vector<const FieldInfo*> TypeInfo::AllFields() const {
     return out;
 }
 
+bool ArgFits(ArgKind kind, const MethodArg& arg) {
+    switch (kind) {
+        case ArgKind::Int: {
+            int v;
+            return ConvertArg(arg, v);
+        }
+        case ArgKind::Float: {
+            float v;
+            return ConvertArg(arg, v);
+        }
+        case ArgKind::Bool: {
+            bool v;
+            return ConvertArg(arg, v);
+        }
+        case ArgKind::String: {
+            std::string v;
+            return ConvertArg(arg, v);
+        }
+        case ArgKind::Object: {
+            SceneObject* v;
+            return ConvertArg(arg, v);
+        }
+        case ArgKind::None:
+            return true;
+    }
+    return true;
+}
+
 bool ConvertArg(const MethodArg& arg, int& out) {
     if (auto* i = std::get_if<int>(&arg.value)) {
         out = *i;

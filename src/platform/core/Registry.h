@@ -53,7 +53,10 @@ struct MethodInfo {
 struct RoutineInfo {
     std::string name;
     ArgKind arg;
-    std::function<Routine(Component& target, const MethodArg& arg)> make;
+    // Makes the routine (not yet started); false (with `error` set) when the
+    // argument does not fit, as for methods.
+    std::function<bool(Component& target, const MethodArg& arg, Routine& out, std::string& error)>
+        make;
 };
 
 struct TypeInfo {
@@ -86,6 +89,9 @@ class Registry {
     static const TypeInfo* Find(std::type_index type);
     static std::vector<const TypeInfo*> All();
 };
+
+// Whether `arg` converts to a parameter of `kind` (anything fits None).
+bool ArgFits(ArgKind kind, const MethodArg& arg);
 
 // Converts a by-name argument to a C++ parameter type.
 bool ConvertArg(const MethodArg& arg, int& out);
@@ -196,51 +202,57 @@ struct TypeRegistrar {
                           FieldTraits<M>::Remap(dst, map);
                       }});
     }
+    // Calls `fn` on `target` with `arg` converted to its parameter, if any;
+    // false (with `error` set) when it does not convert. Shared by methods
+    // and routines, so both take their argument alike.
+    template <class T, class R, class C, class... A>
+    static bool CallWith(R (C::*fn)(A...), Component& target, const MethodArg& arg, R* out,
+                         std::string& error) {
+        auto run = [&](auto&&... value) {
+            if constexpr (std::is_void_v<R>) {
+                (static_cast<T&>(target).*fn)(value...);
+            } else {
+                *out = (static_cast<T&>(target).*fn)(value...);
+            }
+        };
+        if constexpr (sizeof...(A) == 0) {
+            run();
+        } else {
+            FirstArgOf<A...> value{};
+            if (!ConvertArg(arg, value)) {
+                error = std::string("expects ") + ArgKindName(ArgKindOf<FirstArgOf<A...>>()) +
+                        ", got " + arg.KindName();
+                return false;
+            }
+            run(value);
+        }
+        return true;
+    }
+    template <class... A>
+    static ArgKind KindOfArgs() {
+        if constexpr (sizeof...(A) == 1) {
+            return ArgKindOf<FirstArgOf<A...>>();
+        } else {
+            return ArgKind::None;
+        }
+    }
     template <class T, class C, class... A>
     static void Add(TypeInfo& info, const registration::MethodSpec<C, A...>& spec) {
         auto fn = spec.fn;
-        ArgKind kind = ArgKind::None;
-        if constexpr (sizeof...(A) == 1) {
-            kind = ArgKindOf<FirstArgOf<A...>>();
-        }
-        info.methods.push_back(MethodInfo{
-            spec.name, kind, [fn](Component& target, const MethodArg& arg, std::string& error) {
-                if constexpr (sizeof...(A) == 0) {
-                    (void)arg;
-                    (void)error;
-                    (static_cast<T&>(target).*fn)();
-                    return true;
-                } else {
-                    FirstArgOf<A...> value{};
-                    if (!ConvertArg(arg, value)) {
-                        error = std::string("expects ") +
-                                ArgKindName(ArgKindOf<FirstArgOf<A...>>()) + ", got " +
-                                arg.KindName();
-                        return false;
-                    }
-                    (static_cast<T&>(target).*fn)(value);
-                    return true;
-                }
-            }});
+        info.methods.push_back(
+            MethodInfo{spec.name, KindOfArgs<A...>(),
+                       [fn](Component& target, const MethodArg& arg, std::string& error) {
+                           return CallWith<T, void>(fn, target, arg, nullptr, error);
+                       }});
     }
     template <class T, class C, class... A>
     static void Add(TypeInfo& info, const registration::RoutineSpec<C, A...>& spec) {
         auto fn = spec.fn;
-        ArgKind kind = ArgKind::None;
-        if constexpr (sizeof...(A) == 1) {
-            kind = ArgKindOf<FirstArgOf<A...>>();
-        }
-        info.routines.push_back(
-            RoutineInfo{spec.name, kind, [fn](Component& target, const MethodArg& arg) {
-                            if constexpr (sizeof...(A) == 0) {
-                                (void)arg;
-                                return (static_cast<T&>(target).*fn)();
-                            } else {
-                                FirstArgOf<A...> value{};
-                                ConvertArg(arg, value);
-                                return (static_cast<T&>(target).*fn)(value);
-                            }
-                        }});
+        info.routines.push_back(RoutineInfo{
+            spec.name, KindOfArgs<A...>(),
+            [fn](Component& target, const MethodArg& arg, Routine& out, std::string& error) {
+                return CallWith<T, Routine>(fn, target, arg, &out, error);
+            }});
     }
     template <class T, class B>
     static void Add(TypeInfo& info, const registration::BaseSpec<B>&) {

@@ -3,7 +3,9 @@
 // code, invoked together and in the order bound. A data-bound action calls a
 // registered method by name on a component (with an optional argument),
 // starts a registered routine of a script by name, or calls "SetActive" on an
-// object. Targets destroyed since binding are skipped.
+// object. Names are resolved when bound (NamedCall.h), so a wrong one is a
+// load error; targets destroyed since binding are skipped. Reading from scene
+// data is FieldTraits<SceneEvent>, defined with the rest of this class.
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/MethodArg.h"
+#include "platform/core/NamedCall.h"
 #include "platform/core/Ref.h"
 
 namespace platform {
@@ -20,12 +23,10 @@ class SceneObject;
 class SceneEvent {
   public:
     struct Action {
-        Ref<Component> component;  // target of a method call, or
-        Ref<SceneObject> object;   // target of "SetActive"
-        std::string method;        // or the routine's name
+        BoundCall call;           // a method to call or a routine to start, or
+        Ref<SceneObject> object;  // the target of "SetActive"
         MethodArg arg;
-        bool routine = false;        // starts the routine named `method` instead of calling it
-        std::function<void()> call;  // a code-bound listener
+        std::function<void()> listener;  // a code-bound listener
         int token = 0;
     };
 
@@ -34,11 +35,15 @@ class SceneEvent {
     void RemoveListener(int token);
     // Removes the code listeners (data-bound actions stay).
     void RemoveAllListeners();
-    // Binds a call of `method` on `target` (a registered method of its type).
-    void BindMethod(Component* target, std::string method, MethodArg arg = {});
+    // Binds a call of `method` on `target` (a registered method of its
+    // type); false, with an error in the log, when it has none or `arg`
+    // does not fit.
+    bool BindMethod(Component* target, std::string_view method, MethodArg arg = {});
     // Binds starting the routine `routine` of `target` (a registered routine
     // of its type), given `arg`; each invoke starts one more run of it.
-    void BindRoutine(Component* target, std::string routine, MethodArg arg = {});
+    bool BindRoutine(Component* target, std::string_view routine, MethodArg arg = {});
+    // Binds a call already resolved, given `arg`.
+    void Bind(const BoundCall& call, MethodArg arg);
     // Binds "SetActive" with `active` on `target`.
     void BindSetActive(SceneObject* target, bool active);
 
@@ -51,6 +56,8 @@ class SceneEvent {
     std::vector<Action>& MutableActions() { return Edit(); }
 
   private:
+    bool BindNamed(Component* target, std::string_view name, NamedKinds kind, MethodArg arg);
+
     // The list is shared with any Invoke that is running (and with copies of
     // this event) and copied only when edited while shared, so invoking
     // allocates nothing and a listener may still rebind the event it runs in.

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/NamedCall.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Time.h"
 #include "platform/core/detail/CallScheduler.h"
@@ -34,22 +35,33 @@ RoutineHandle Script::StartRoutine(Routine routine) {
     return Engine::Current().Routines().Start(routine.Release(), this, "");
 }
 
+bool Script::CanStartRoutines() const {
+    return Owner().ActiveInHierarchy() && !destroyed_;
+}
+
+RoutineHandle Script::StartRoutineNamed(Routine routine, const std::string& name) {
+    return Engine::Current().Routines().Start(routine.Release(), this, name);
+}
+
 RoutineHandle Script::StartRoutine(std::string_view name, const MethodArg& arg) {
-    const TypeInfo* info = Registry::Find(typeid(*this));
-    const RoutineInfo* r = info ? info->FindRoutine(name) : nullptr;
-    if (!r) {
-        Log::Error("no routine named \"" + std::string(name) + "\" on " +
-                   std::string(TypeName().empty() ? "an unregistered script" : TypeName()) +
-                   " of " + Owner().Path());
+    BoundCall call;
+    std::string error;
+    if (!ResolveNamedCall(*this, {name, NamedKinds::Routine}, call, error)) {
+        Log::Error(error);
         return {};
     }
-    if (!Owner().ActiveInHierarchy() || destroyed_) {
-        Log::Warning("routine \"" + std::string(name) + "\" not started: object " + Owner().Path() +
-                     " is inactive");
-        return {};
+    RoutineHandle started;
+    switch (call.Invoke(arg, error, &started)) {
+        case CallOutcome::Done:
+            break;
+        case CallOutcome::Refused:
+            Log::Error(error);
+            break;
+        case CallOutcome::Inactive:
+            Log::Warning(error);
+            break;
     }
-    Routine made = r->make(*this, arg);
-    return Engine::Current().Routines().Start(made.Release(), this, std::string(name));
+    return started;
 }
 
 void Script::StopRoutine(std::string_view name) {
@@ -87,14 +99,13 @@ void Script::ResumeRoutine(RoutineHandle routine) {
 }
 
 void Script::ScheduleCall(std::string_view method, float delay, float repeatEvery) {
-    const TypeInfo* info = Registry::Find(typeid(*this));
-    if (!info || !info->FindMethod(method)) {
-        Log::Error("cannot schedule \"" + std::string(method) + "\": " +
-                   std::string(TypeName().empty() ? "an unregistered script" : TypeName()) +
-                   " has no method of that name");
+    BoundCall call;
+    std::string error;
+    if (!ResolveNamedCall(*this, {method, NamedKinds::Method}, call, error)) {
+        Log::Error("cannot schedule \"" + std::string(method) + "\": " + error);
         return;
     }
-    Engine::Current().Calls().Schedule(this, method, Time::SecondsPrecise(), delay, repeatEvery);
+    Engine::Current().Calls().Schedule(this, call, Time::SecondsPrecise(), delay, repeatEvery);
 }
 
 void Script::CancelCall(std::string_view method) {
@@ -110,18 +121,11 @@ bool Script::IsCallScheduled(std::string_view method) const {
 }
 
 bool Script::CallMethod(std::string_view name, const MethodArg& arg) {
-    const TypeInfo* info = Registry::Find(typeid(*this));
-    const MethodInfo* m = info ? info->FindMethod(name) : nullptr;
-    if (!m) {
-        Log::Error("no method named \"" + std::string(name) + "\" on " +
-                   std::string(TypeName().empty() ? "an unregistered script" : TypeName()) +
-                   " of " + Owner().Path());
-        return false;
-    }
+    BoundCall call;
     std::string error;
-    if (!m->invoke(*this, arg, error)) {
-        Log::Error("method \"" + std::string(name) + "\" of " + std::string(TypeName()) + " " +
-                   error);
+    if (!ResolveNamedCall(*this, {name, NamedKinds::Method}, call, error) ||
+        call.Invoke(arg, error) != CallOutcome::Done) {
+        Log::Error(error);
         return false;
     }
     return true;

@@ -103,9 +103,16 @@ class Script : public Component {
     Script() { isScript_ = true; }
 
   private:
+    friend class BoundCall;
     friend class Engine;
     friend class RoutineScheduler;
     friend class Component;
+
+    // Whether a routine may start now (the object active, the script not
+    // being destroyed).
+    bool CanStartRoutines() const;
+    // Starts `routine` under `name` (StopRoutine(name) ends it).
+    RoutineHandle StartRoutineNamed(Routine routine, const std::string& name);
 
     bool started_ = false;
     bool pendingStart_ = false;

@@ -336,7 +336,7 @@ TEST_F(AnimatorTest, StateEventsCallScriptMethodsOnEveryPass) {
     world.Step(30);
     EXPECT_TRUE(
         world.log.Contains("state \"Stand\" event at 0.250000 s: no script of /Dino has a "
-                           "method named \"Sit\""));
+                           "method \"Sit\""));
 }
 
 TEST_F(AnimatorTest, EnablingStartsAgainInTheDefaultStateAndKeepsParameters) {

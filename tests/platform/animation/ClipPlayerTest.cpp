@@ -120,7 +120,7 @@ TEST_F(ClipPlayerTest, EventsCallScriptMethodsInTheFrameTheyArePassed) {
     EXPECT_EQ(catcher->heard, (Heard{{1, 0}, {30, 1}, {60, 2}, {60, 0}}))
         << "the end of one pass and the start of the next come in the same frame";
     EXPECT_EQ(world.log.Count("clip \"Test\" event at 0.750000 s: no script of /Cart has a method "
-                              "named \"Roar\""),
+                              "\"Roar\""),
               1)
         << "an unknown method is an error in the log, and play goes on";
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/NamedCall.h"
 #include "platform/core/Ref.h"
 
 namespace platform {
@@ -17,7 +18,7 @@ class CallScheduler {
   public:
     // `method` of `owner` falls due `delay` seconds after the scaled time
     // `now`, then every `period` seconds when that is above 0.
-    void Schedule(Script* owner, std::string_view method, double now, double delay, double period);
+    void Schedule(Script* owner, const BoundCall& method, double now, double delay, double period);
     void Cancel(const Script* owner, std::string_view method);
     void CancelAll(const Script* owner);
     bool IsScheduled(const Script* owner, std::string_view method) const;
@@ -35,7 +36,7 @@ class CallScheduler {
         uint64_t sequence;
         Ref<Script> owner;
         const Script* ownerKey;
-        std::string method;
+        BoundCall method;  // its name lives in the registry: never copied
         double period;
         bool cancelled;
     };

@@ -70,28 +70,13 @@ Color ToColor(const glm::vec4& v) {
     return Color{v.r, v.g, v.b, v.a};
 }
 
-// Calls `name` on the scripts of `object`: a routine is started, a method
-// called; false when no script there has either.
+// Calls or starts `name` on the scripts of `object` (NamedCall.h); false when
+// no script there has a method or routine of that name.
 bool CallHandler(SceneObject& object, const std::string& name) {
-    bool found = false;
-    for (size_t i = 0; i < object.ComponentCount(); ++i) {
-        auto* script = dynamic_cast<Script*>(object.ComponentAt(i));
-        if (!script) {
-            continue;
-        }
-        const TypeInfo* info = Registry::Find(typeid(*script));
-        if (!info) {
-            continue;
-        }
-        if (info->FindRoutine(name)) {
-            found = true;
-            script->StartRoutine(name);
-        } else if (info->FindMethod(name)) {
-            found = true;
-            script->CallMethod(name);
-        }
-    }
-    return found;
+    std::string error;
+    return ForEachNamedCall(
+        object, {name, NamedKinds::MethodOrRoutine, {}, true},
+        [](const BoundCall& call) { call.InvokeLogged({}); }, error);
 }
 
 std::string Describe(const TweenRecord& r, const SceneObject& object) {
@@ -400,20 +385,19 @@ bool TweenSystem::Begin(size_t index, SceneObject& object) {
         case TweenKind::Value: {
             TweenExtras& x = Extras(index);
             SceneObject* owner = x.handlerTarget ? x.handlerTarget.Get() : &object;
-            for (size_t i = 0; owner && i < owner->ComponentCount(); ++i) {
-                auto* script = dynamic_cast<Script*>(owner->ComponentAt(i));
-                const TypeInfo* info = script ? Registry::Find(typeid(*script)) : nullptr;
-                const MethodInfo* m = info ? info->FindMethod(x.onUpdate) : nullptr;
-                if (!m) {
-                    continue;
-                }
-                if (m->arg != ArgKind::Float && m->arg != ArgKind::None) {
-                    Log::Error(Describe(r, object) + ": method \"" + x.onUpdate + "\" of " +
-                               info->name + " takes " + ArgKindName(m->arg) +
-                               ", a value tween gives a float");
-                    continue;
-                }
-                x.handlers.push_back({Ref<Component>(script), m});
+            std::string error;
+            if (owner) {
+                ForEachNamedCall(
+                    *owner, {x.onUpdate, NamedKinds::Method, {}, true},
+                    [&](const BoundCall& call) {
+                        if (!call.Accepts(MethodArg(0.0f), error)) {
+                            Log::Error(Describe(r, object) + ": " + error +
+                                       " (a value tween gives a float)");
+                            return;
+                        }
+                        x.handlers.push_back(call);
+                    },
+                    error);
             }
             if (x.handlers.empty()) {
                 Log::Error(Describe(r, object) + ": no script of " +
@@ -511,15 +495,13 @@ void TweenSystem::CallValueHandlers(size_t index, float value) {
         return;
     }
     for (size_t h = 0; h < records_[index].extras->handlers.size(); ++h) {
-        TweenExtras::Handler handler = records_[index].extras->handlers[h];
-        Component* script = handler.script.Get();
-        if (!script || !handler.method) {
+        const BoundCall handler = records_[index].extras->handlers[h];
+        if (!handler.Target()) {
             continue;
         }
-        if (!handler.method->invoke(*script, MethodArg(value), scratchError_)) {
-            Log::Error("tween value of " + script->Owner().Path() + ": method \"" +
-                       handler.method->name + "\" " + scratchError_);
-            records_[index].extras->handlers[h].method = nullptr;  // said once
+        if (handler.Invoke(MethodArg(value), scratchError_) != CallOutcome::Done) {
+            Log::Error("tween value: " + scratchError_);
+            records_[index].extras->handlers[h] = BoundCall();  // said once
         }
         if (records_[index].ended) {
             return;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/NamedCall.h"
 #include "platform/core/Registry.h"
 #include "platform/render/Colored.h"
 #include "platform/render/Faded.h"
@@ -47,16 +48,12 @@ const char* TweenKindName(TweenKind kind);
 // What only starting, ending and value handlers need, kept apart so that the
 // records stepped every frame stay small.
 struct TweenExtras {
-    struct Handler {
-        Ref<Component> script;
-        const MethodInfo* method = nullptr;
-    };
     std::string name;
     std::string onStart;
     std::string onComplete;
     std::string onUpdate;
     Ref<SceneObject> handlerTarget;
-    std::vector<Handler> handlers;  // value tweens, found when they begin
+    std::vector<BoundCall> handlers;  // value tweens, found when they begin
 };
 
 struct TweenRecord {
