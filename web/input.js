@@ -1,1 +1,169 @@
-// Touch, tilt and the on-screen controls (filled in with the renderer).
+// The player's hands and head on a phone, handed to the game (app/web/PageControls.cpp):
+// - 3D mode: touches on the picture reach the game as the window's own
+//   pointer (a tap at its point, a drag looks around); the on-screen stick
+//   walks and the back control stands for the phone's back key;
+// - VR mode (the game switches to the viewer): fullscreen, landscape where
+//   the browser allows, the phone's orientation turns the head (after the
+//   motion-sensor permission where the browser asks for one), and a tap
+//   anywhere on the picture is the viewer's button (the game's controls
+//   see it as a press). Leaving VR mode undoes all of it.
+(function () {
+  "use strict";
+  var stick = document.getElementById("stick");
+  var knob = document.getElementById("knob");
+  var back = document.getElementById("back");
+  var leave = document.getElementById("vr");
+  var vr = false;
+  var started = false;
+
+  function game(name) {
+    var f = window.Module && Module["_" + name];
+    return started && typeof f === "function" ? f : null;
+  }
+  function call(name) {
+    var f = game(name);
+    if (f) f.apply(null, Array.prototype.slice.call(arguments, 1));
+  }
+
+  // --- the on-screen stick ----------------------------------------------------
+  var stickFinger = null;
+  function stickAt(x, y) {
+    var box = stick.getBoundingClientRect();
+    var r = box.width / 2;
+    var dx = (x - box.left - r) / r;
+    var dy = (y - box.top - r) / r;
+    var length = Math.hypot(dx, dy);
+    if (length > 1) { dx /= length; dy /= length; }
+    knob.style.transform = "translate(" + dx * r * 0.6 + "px," + dy * r * 0.6 + "px)";
+    call("dp_stick", dx, -dy);
+  }
+  stick.addEventListener("pointerdown", function (e) {
+    stickFinger = e.pointerId;
+    stick.setPointerCapture(e.pointerId);
+    stickAt(e.clientX, e.clientY);
+    e.preventDefault();
+  });
+  stick.addEventListener("pointermove", function (e) {
+    if (e.pointerId === stickFinger) stickAt(e.clientX, e.clientY);
+  });
+  function stickEnd(e) {
+    if (e.pointerId !== stickFinger) return;
+    stickFinger = null;
+    knob.style.transform = "";
+    call("dp_stick", 0, 0);
+  }
+  stick.addEventListener("pointerup", stickEnd);
+  stick.addEventListener("pointercancel", stickEnd);
+
+  back.addEventListener("click", function () { call("dp_back"); });
+  leave.addEventListener("click", function () { call("dp_back"); });
+
+  // --- the head from the phone's orientation ----------------------------------
+  // Quaternions [x, y, z, w]; the device's frame turned into the camera's
+  // (right-handed, looking along -z, y up), then read as pitch (down
+  // positive), yaw (right positive) and roll, in degrees.
+  function multiply(a, b) {
+    return [a[3] * b[0] + a[0] * b[3] + a[1] * b[2] - a[2] * b[1],
+            a[3] * b[1] - a[0] * b[2] + a[1] * b[3] + a[2] * b[0],
+            a[3] * b[2] + a[0] * b[1] - a[1] * b[0] + a[2] * b[3],
+            a[3] * b[3] - a[0] * b[0] - a[1] * b[1] - a[2] * b[2]];
+  }
+  function fromEulerYXZ(x, y, z) {
+    var c1 = Math.cos(x / 2), c2 = Math.cos(y / 2), c3 = Math.cos(z / 2);
+    var s1 = Math.sin(x / 2), s2 = Math.sin(y / 2), s3 = Math.sin(z / 2);
+    return [s1 * c2 * c3 + c1 * s2 * s3, c1 * s2 * c3 - s1 * c2 * s3,
+            c1 * c2 * s3 - s1 * s2 * c3, c1 * c2 * c3 + s1 * s2 * s3];
+  }
+  function axisAngle(axis, angle) {
+    var s = Math.sin(angle / 2);
+    return [axis[0] * s, axis[1] * s, axis[2] * s, Math.cos(angle / 2)];
+  }
+  function toEulerYXZ(q) {
+    var x = q[0], y = q[1], z = q[2], w = q[3];
+    var m13 = 2 * (x * z + w * y), m23 = 2 * (y * z - w * x), m33 = 1 - 2 * (x * x + y * y);
+    var m21 = 2 * (x * y + w * z), m22 = 1 - 2 * (x * x + z * z);
+    var m11 = 1 - 2 * (y * y + z * z), m31 = 2 * (x * z - w * y);
+    var ex = Math.asin(Math.max(-1, Math.min(1, -m23)));
+    var ey, ez;
+    if (Math.abs(m23) < 0.9999999) { ey = Math.atan2(m13, m33); ez = Math.atan2(m21, m22); }
+    else { ey = Math.atan2(-m31, m11); ez = 0; }
+    return [ex, ey, ez];
+  }
+  var DEG = Math.PI / 180;
+  var yawZero = null;
+  function screenAngle() {
+    if (screen.orientation && typeof screen.orientation.angle === "number") return screen.orientation.angle;
+    return typeof window.orientation === "number" ? window.orientation : 0;
+  }
+  function onOrientation(e) {
+    if (!vr || e.alpha === null) return;
+    var q = fromEulerYXZ(e.beta * DEG, e.alpha * DEG, -e.gamma * DEG);
+    q = multiply(q, [-Math.SQRT1_2, 0, 0, Math.SQRT1_2]);
+    q = multiply(q, axisAngle([0, 0, 1], -screenAngle() * DEG));
+    var euler = toEulerYXZ(q);
+    var yaw = -euler[1] / DEG;
+    if (yawZero === null) yawZero = yaw;
+    yaw -= yawZero;
+    yaw = ((yaw + 540) % 360) - 180;
+    call("dp_head", -euler[0] / DEG, yaw, euler[2] / DEG);
+  }
+  function listenToMotion() {
+    window.addEventListener("deviceorientation", onOrientation);
+  }
+  function askForMotion() {
+    // Some browsers ask the player first, and only from a tap.
+    var D = window.DeviceOrientationEvent;
+    if (D && typeof D.requestPermission === "function") {
+      return D.requestPermission().then(function (answer) {
+        if (answer === "granted") listenToMotion();
+        else console.warn("dinopark: no motion sensors: the head stays still");
+      }, function () {
+        var box = document.getElementById("link");
+        var a = box.querySelector("a");
+        a.removeAttribute("href");
+        a.textContent = "Tap to let the phone's motion turn your head";
+        box.hidden = false;
+        a.onclick = function (e) { e.preventDefault(); box.hidden = true; askForMotion(); };
+      });
+    }
+    listenToMotion();
+    return Promise.resolve();
+  }
+
+  // --- entering and leaving VR mode --------------------------------------------
+  function enterVR() {
+    var root = document.documentElement;
+    var full = root.requestFullscreen ? root.requestFullscreen({ navigationUI: "hide" }) : null;
+    Promise.resolve(full).catch(function () {}).then(function () {
+      if (screen.orientation && screen.orientation.lock) {
+        return screen.orientation.lock("landscape").catch(function () {});
+      }
+    });
+    askForMotion();
+  }
+  function leaveVR() {
+    window.removeEventListener("deviceorientation", onOrientation);
+    yawZero = null;
+    if (screen.orientation && screen.orientation.unlock) {
+      try { screen.orientation.unlock(); } catch (e) {}
+    }
+    if (document.fullscreenElement && document.exitFullscreen) document.exitFullscreen().catch(function () {});
+  }
+
+  window.DinoPage = {
+    beforeStart: function () { started = true; },
+    // The game switched the viewer on or off (called from the game).
+    vrChanged: function (active) {
+      if (active === vr) return;
+      vr = active;
+      stick.hidden = vr;
+      back.hidden = vr;
+      leave.hidden = !vr;
+      document.body.classList.toggle("vr", vr);
+      if (vr) enterVR();
+      else leaveVR();
+    },
+    // The park's stick is shown while the game has one.
+    stickShown: function (shown) { if (!vr) stick.hidden = !shown; },
+  };
+})();

@@ -4,27 +4,48 @@
 // callback. The page has one thread: scene files, service jobs and web
 // requests all complete between frames.
 //
+// Play (no seconds=): the game in the page's canvas on WebGL 2, on the wall
+// clock, drawn by the same renderer as the desktop window's, with the same
+// player controls fed by the canvas's touches and mouse (through the
+// toolchain's GLFW) and by the page's stick, back control and head.
+//
 // A timed run (seconds=S) steps the fixed clock as fast as the page allows,
 // yielding to the browser every few milliseconds so that its requests and
 // storage can answer, then saves, flushes the storage and tells the page.
 #include <emscripten.h>
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
 
 #include <chrono>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
+#include "app/runner/DrawHost.h"
 #include "app/runner/GameRun.h"
+#include "app/runner/PlayerControls.h"
 #include "app/runner/TraceWriter.h"
 #include "app/web/PageQuery.h"
+#include "frame/SceneLoader.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Paths.h"
+#include "platform/core/SceneManager.h"
+#include "platform/gfx/DrawStage.h"
+#include "platform/gfx/SceneRenderer.h"
+#include "platform/host/Window.h"
+#include "platform/movers/VirtualStick.h"
 #include "platform/services/Services.h"
 #include "platform/services/web/BrowserDeviceBridge.h"
+#include "platform/vr_runtime/VRInput.h"
+#include "platform/vr_runtime/VRSettings.h"
 
 namespace {
+
+using platform::host::WindowEvent;
 
 // Where the page's script puts the game's package and the browser's storage.
 constexpr const char* GameRoot = "/game";
@@ -45,11 +66,35 @@ EM_JS(void, dp_page_started, (), {
     if (Module.dpPageStarted)
         Module.dpPageStarted();
 });
+EM_JS(void, dp_page_vr, (int active), {
+    if (window.DinoPage)
+        window.DinoPage.vrChanged(!!active);
+});
+EM_JS(void, dp_page_stick, (int shown), {
+    if (window.DinoPage)
+        window.DinoPage.stickShown(!!shown);
+});
+// The canvas's size in device pixels (at most two per CSS pixel).
+EM_JS(int, dp_canvas_width, (), {
+    var c = Module.canvas;
+    return Math.max(1, Math.round(c.clientWidth * Math.min(2, window.devicePixelRatio || 1)));
+});
+EM_JS(int, dp_canvas_height, (), {
+    var c = Module.canvas;
+    return Math.max(1, Math.round(c.clientHeight * Math.min(2, window.devicePixelRatio || 1)));
+});
 
 struct Page {
     web::PageOptions options;
     std::unique_ptr<runner::TraceWriter> trace;
     std::unique_ptr<runner::GameRun> run;
+    // Play only.
+    std::unique_ptr<platform::host::Window> window;
+    std::unique_ptr<platform::gfx::SceneRenderer> renderer;
+    runner::PlayerControls controls;
+    std::vector<WindowEvent> events;
+    bool vrShown = false;
+    bool stickShown = true;
     long frames = 0;
     double logicMilliseconds = 0;
 };
@@ -79,17 +124,60 @@ void EndTimedRun() {
     dp_page_finished();
 }
 
+// The phone's back key where the scene has no back button: back to the menu
+// (a page cannot close itself as an application does).
+void LeaveToMenu() {
+    if (platform::SceneManager::ActiveName() != "Menu") {
+        SceneLoader::Load("Menu", 0);
+    }
+}
+
+void PlayFrame(Page& page) {
+    platform::Engine& engine = page.run->Engine();
+    const int width = dp_canvas_width();
+    const int height = dp_canvas_height();
+    if (width != page.window->Width() || height != page.window->Height()) {
+        glfwSetWindowSize(glfwGetCurrentContext(), width, height);
+        WindowEvent resize;
+        resize.kind = WindowEvent::Kind::Resize;
+        resize.width = width;
+        resize.height = height;
+        page.events.push_back(resize);
+    }
+    page.window->Poll(page.events);
+    bool quit = false;
+    for (const WindowEvent& e : page.events) {
+        page.controls.Handle(e, engine, quit);
+    }
+    page.events.clear();
+    if (quit) {
+        LeaveToMenu();
+    }
+    page.controls.Frame();
+    const double start = NowMilliseconds();
+    engine.Step();
+    page.logicMilliseconds += NowMilliseconds() - start;
+    ++page.frames;
+    std::cout.flush();
+    const bool vr = platform::VRSettings::IsVRActive();
+    if (vr != page.vrShown) {
+        page.vrShown = vr;
+        dp_page_vr(vr);
+    }
+    const bool stick = platform::VirtualStick::Active() != nullptr;
+    if (stick != page.stickShown) {
+        page.stickShown = stick;
+        dp_page_stick(stick);
+    }
+}
+
 void Frame() {
     Page& page = *gPage;
-    platform::Engine& engine = page.run->Engine();
     if (page.options.command == web::PageOptions::Command::Play) {
-        const double start = NowMilliseconds();
-        engine.Step();
-        page.logicMilliseconds += NowMilliseconds() - start;
-        ++page.frames;
-        std::cout.flush();
+        PlayFrame(page);
         return;
     }
+    platform::Engine& engine = page.run->Engine();
     const double sliceStart = NowMilliseconds();
     const double end = page.options.run.seconds;
     while (engine.GetTime().unscaledTime + 1e-9 < end) {
@@ -128,6 +216,22 @@ int PrintPreferences() {
     return 0;
 }
 
+// Makes the canvas's context and the renderer, and hangs the drawing on the
+// engine's draw stage.
+bool StartDrawing(Page& page, std::string& error) {
+    platform::host::WindowOptions wo;
+    wo.width = dp_canvas_width();
+    wo.height = dp_canvas_height();
+    page.window = platform::host::Window::Create(wo, error);
+    if (!page.window) {
+        error = "no WebGL 2 in this browser: " + error;
+        return false;
+    }
+    page.options.run.width = std::max(1, page.window->Width());
+    page.options.run.height = std::max(1, page.window->Height());
+    return true;
+}
+
 }  // namespace
 
 // The page was hidden (true) or shown again (false): the game pauses as a
@@ -141,6 +245,32 @@ extern "C" EMSCRIPTEN_KEEPALIVE void dp_page_visibility(int hidden) {
     engine.SetApplicationPaused(hidden != 0);
     if (hidden) {
         engine.Preferences().Save();
+    }
+}
+
+// The page's on-screen stick, each axis from -1 to 1.
+extern "C" EMSCRIPTEN_KEEPALIVE void dp_stick(double x, double y) {
+    if (gPage && gPage->run) {
+        gPage->controls.SetStick(glm::vec2(static_cast<float>(x), static_cast<float>(y)));
+    }
+}
+
+// The page's back control: the phone's back key.
+extern "C" EMSCRIPTEN_KEEPALIVE void dp_back() {
+    if (gPage && gPage->run) {
+        bool quit = false;
+        gPage->controls.Back(quit);
+        if (quit) {
+            LeaveToMenu();
+        }
+    }
+}
+
+// The head from the phone's orientation, degrees (pitch down, yaw right, roll).
+extern "C" EMSCRIPTEN_KEEPALIVE void dp_head(double pitch, double yaw, double roll) {
+    if (gPage && gPage->run) {
+        platform::VRInput::SetHeadPose(glm::vec3(static_cast<float>(pitch), static_cast<float>(yaw),
+                                                 static_cast<float>(roll)));
     }
 }
 
@@ -160,7 +290,8 @@ int main(int argc, char** argv) {
     page.options = std::move(*options);
     runner::RunOptions& run = page.options.run;
     run.dataDir = DataDirectory;
-    run.realTime = page.options.command == web::PageOptions::Command::Play;
+    const bool play = page.options.command == web::PageOptions::Command::Play;
+    run.realTime = play;
     if (!page.options.inputUrl.empty()) {
         if (!std::filesystem::exists(InputFile)) {
             Fail("cannot fetch the input script " + page.options.inputUrl);
@@ -172,6 +303,10 @@ int main(int argc, char** argv) {
         page.trace =
             std::make_unique<runner::TraceWriter>(runner::TraceWriter::ToStream(std::cout));
     }
+    if (play && !StartDrawing(page, error)) {
+        Fail(error);
+        return 2;
+    }
     page.run = std::make_unique<runner::GameRun>(run);
     if (!page.run->Start(error)) {
         Fail(error);
@@ -180,6 +315,18 @@ int main(int argc, char** argv) {
     namespace svc = platform::services;
     svc::Services::InstallDevice(std::make_unique<svc::BrowserDeviceBridge>(
         svc::LocalDeviceOptions::FromSettings(svc::Services::CurrentSettings(), DataDirectory)));
+    if (play) {
+        page.renderer = std::make_unique<platform::gfx::SceneRenderer>();
+        if (!page.renderer->Init(runner::RenderOptionsFromSettings(), error)) {
+            Fail("the picture cannot be drawn: " + error);
+            return 2;
+        }
+        page.run->Engine().System<platform::gfx::DrawStage>().draw = [] {
+            Page& p = *gPage;
+            p.renderer->Render(p.window->Width(), p.window->Height(),
+                               p.window->SurfaceFramebuffer());
+        };
+    }
     dp_page_started();
     emscripten_set_main_loop(Frame, 0, false);
     return 0;

@@ -92,6 +92,7 @@ class Browser:
         self.next_id = 0
         self.events = []
         self.console = []
+        self.context = None
         targets = self.call("Target.getTargets")["targetInfos"]
         page = next(t for t in targets if t["type"] == "page")
         self.session = self.call("Target.attachToTarget", targetId=page["targetId"],
@@ -118,6 +119,19 @@ class Browser:
         return json.loads(message)
 
     def _note(self, message):
+        method = message.get("method")
+        if method == "Runtime.executionContextCreated":
+            context = message["params"]["context"]
+            if context.get("auxData", {}).get("isDefault") and context.get("origin", "").startswith("http"):
+                self.context = context["id"]
+            return
+        if method in ("Runtime.consoleAPICalled", "Runtime.exceptionThrown"):
+            # Only the page opened last counts: lines of the one before can arrive late.
+            params = message["params"]
+            context = params.get("executionContextId",
+                                 params.get("exceptionDetails", {}).get("executionContextId"))
+            if self.context is None or context != self.context:
+                return
         if message.get("method") == "Runtime.consoleAPICalled":
             parts = []
             for arg in message["params"]["args"]:
@@ -174,6 +188,7 @@ class Browser:
 
     def open(self, url):
         self.console = []
+        self.context = None
         self.page("Page.navigate", url=url)
 
     def evaluate(self, expression):
@@ -212,3 +227,51 @@ def trace_events(lines):
             except ValueError:
                 pass
     return events
+
+
+def read_png(path):
+    """(width, height, pixels) of an 8-bit RGB or RGBA PNG file (as the browser's
+    screenshots are): pixels[y][x] is an (r, g, b) tuple."""
+    import struct
+    import zlib
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError(f"{path} is not a PNG file")
+    at, idat, header = 8, b"", None
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat += body
+        at += 12 + length
+    width, height, depth, colour, _, _, interlace = header
+    if depth != 8 or colour not in (2, 6) or interlace:
+        raise ValueError(f"{path}: only 8-bit RGB or RGBA without interlacing is read here")
+    channels = 3 if colour == 2 else 4
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            left = line[i - channels] if i >= channels else 0
+            up = previous[i]
+            corner = previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 255
+            elif kind == 2:
+                line[i] = (line[i] + up) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 255
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                predictor = left if pa <= pb and pa <= pc else (up if pb <= pc else corner)
+                line[i] = (line[i] + predictor) & 255
+        rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
+        previous = line
+    return width, height, rows

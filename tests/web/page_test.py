@@ -28,6 +28,19 @@ def first(events, predicate):
     return next((e for e in events if predicate(e)), None)
 
 
+def luminance(rgb):
+    return 0.2126 * rgb[0] + 0.7152 * rgb[1] + 0.0722 * rgb[2]
+
+
+def region(pixels, x0, y0, x1, y1):
+    return [pixels[y][x] for y in range(y0, y1) for x in range(x0, x1)]
+
+
+def mean(colours):
+    n = max(1, len(colours))
+    return tuple(sum(c[i] for c in colours) / n for i in range(3))
+
+
 class PageTest(unittest.TestCase):
     def setUp(self):
         self.profile = tempfile.mkdtemp(prefix="dinopark-web-")
@@ -48,6 +61,69 @@ class PageTest(unittest.TestCase):
                          "\n".join(self.browser.console[-20:]))
         return browser.trace_events(self.browser.console)
 
+    def play(self, query):
+        """Opens the page with `query` and presses its start button, as a player does."""
+        self.browser.open(self.site.url + query)
+        self.browser.evaluate("""new Promise(function (done) {
+            (function wait() {
+                var play = document.getElementById("play");
+                if (play && !play.disabled) { play.click(); done(); } else setTimeout(wait, 20);
+            })();
+        })""")
+
+    def wait_trace(self, predicate, timeout=60):
+        line = self.browser.wait_console(
+            lambda l: l.startswith("{") and predicate(json.loads(l)), timeout)
+        return json.loads(line)
+
+    def screenshot(self, name):
+        path = os.path.join(self.profile, name)
+        self.browser.screenshot(path)
+        if os.environ.get("DP_WEB_SHOTS"):
+            shutil.copy(path, os.environ["DP_WEB_SHOTS"])
+        return browser.read_png(path)
+
+    def test_the_menus_captions_are_drawn(self):
+        self.play("?trace=console")
+        self.wait_trace(lambda e: e["event"] == "scene.active" and e["scene"] == "Menu")
+        self.browser.pump(1.5)
+        width, height, pixels = self.screenshot("menu.png")
+        # The title and the buttons' captions sit in the middle of the upper half:
+        # text is ink far brighter or darker than what lies around it.
+        band = region(pixels, width * 3 // 10, height // 8, width * 7 // 10, height * 2 // 3)
+        levels = sorted(luminance(c) for c in band)
+        median = levels[len(levels) // 2]
+        ink = [v for v in levels if abs(v - median) > 90]
+        self.assertGreater(len(ink), 400, "the captions' letters are drawn")
+        self.assertLess(len(ink), len(band) // 3, "ink is letters, not the whole picture")
+        # The scene is drawn behind the menu: the sky above differs from the ground below.
+        sky = mean(region(pixels, 0, 0, width // 10, height // 10))
+        ground = mean(region(pixels, 0, height * 9 // 10, width // 10, height))
+        self.assertGreater(abs(luminance(sky) - luminance(ground)), 20)
+
+    def test_vr_mode_shows_two_halves_through_the_lenses(self):
+        self.play("?trace=console&pref=PrefVRMode=1&scene=IslandPark")
+        self.wait_trace(lambda e: e["event"] == "vr.device" and e["name"] == "cardboard")
+        self.browser.pump(1.5)
+        width, height, pixels = self.screenshot("vr.png")
+        half = width // 2
+        left = region(pixels, half // 4, height // 4, half * 3 // 4, height * 3 // 4)
+        right = region(pixels, half + half // 4, height // 4, half + half * 3 // 4, height * 3 // 4)
+        for side in (left, right):
+            self.assertGreater(luminance(mean(side)), 30, "each eye sees the scene")
+        difference = max(abs(a - b) for a, b in zip(mean(left), mean(right)))
+        self.assertLess(difference, 25, "both eyes see the same scene")
+        # The lens pass leaves the corners and the seam between the eyes dark.
+        seam = region(pixels, half - 1, height // 2 - 20, half + 1, height // 2 + 20)
+        corners = [pixels[2][2], pixels[2][width - 3], pixels[height - 3][2],
+                   pixels[height - 3][width - 3]]
+        self.assertLess(luminance(mean(seam)), 20, "the eyes' pictures are apart")
+        self.assertLess(luminance(mean(corners)), 20, "the lenses' edge is dark")
+        # The page is in VR mode: the viewer's controls instead of the stick and back.
+        state = self.browser.evaluate("""[document.body.classList.contains("vr"),
+            document.getElementById("stick").hidden, document.getElementById("vr").hidden]""")
+        self.assertEqual(state, [True, True, False])
+
     def test_splash_reaches_the_menu_after_three_seconds_without_a_device(self):
         events = self.run_page("?scene=Splash&seconds=5&fps=60&trace=console")
         device = first(events, lambda e: e["event"] == "vr.device" and e["name"] == "")
@@ -61,13 +137,7 @@ class PageTest(unittest.TestCase):
     def test_the_menu_comes_on_the_wall_clock_no_sooner_than_three_seconds(self):
         # As a player opens it: the start screen's button, then the splash.
         started = time.monotonic()
-        self.browser.open(self.site.url + "?trace=console")
-        self.browser.evaluate("""new Promise(function (done) {
-            (function wait() {
-                var play = document.getElementById("play");
-                if (play && !play.disabled) { play.click(); done(); } else setTimeout(wait, 20);
-            })();
-        })""")
+        self.play("?trace=console")
         tapped = time.monotonic()
         line = self.browser.wait_console(
             lambda l: l.startswith("{") and '"scene.active"' in l and '"Menu"' in l, 60)

@@ -31,8 +31,7 @@
 #include <unordered_map>
 
 #include "platform/core/AtomicFile.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Time.h"
+#include "platform/io/FileUrl.h"
 #include "platform/io/WebRequest.h"
 #include "platform/io/web/ServiceJobScope.h"
 
@@ -44,10 +43,6 @@ struct WebJob {
     std::string url;
     WebRequestOptions options;
     bool done = false;
-    // A file read is over at once, but it shows as done only from the next
-    // frame on, as the native worker's would: a routine never resumes in the
-    // frame that made its request.
-    long publishFrame = -1;
     float progress = 0.0f;
     WebResult result;
 };
@@ -105,53 +100,26 @@ std::string LowerScheme(const std::string& url) {
     return scheme;
 }
 
-// "%2F" and friends in a file:// path, as a URL parser would undo them.
-std::optional<std::string> PercentDecoded(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            out += text[i];
-            continue;
-        }
-        if (i + 2 >= text.size() || !std::isxdigit(static_cast<unsigned char>(text[i + 1])) ||
-            !std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
-            return std::nullopt;
-        }
-        out += static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16));
-        i += 2;
-    }
-    if (out.find('\0') != std::string::npos) {
-        return std::nullopt;
-    }
-    return out;
-}
-
 // A file:// address names a file of the page's own file system (the game's
-// data package and the data directory): read at once.
+// data package and the data directory): read at once, at the path FileUrlPath
+// gives, as on the native build.
 WebResult ReadFileUrl(const std::string& url, const WebRequestOptions& options) {
-    std::string rest = url.substr(url.find(':') + 1);
-    if (!rest.starts_with("//")) {
-        return Failure(WebStatus::NetworkError, "malformed file address");
-    }
-    rest.erase(0, 2);
-    const auto slash = rest.find('/');
-    const std::string host = rest.substr(0, slash);
-    if (!host.empty() && host != "localhost") {
-        return Failure(WebStatus::NetworkError, "file addresses on other hosts cannot be read");
-    }
-    auto path = PercentDecoded(slash == std::string::npos ? "/" : rest.substr(slash));
-    if (!path) {
-        return Failure(WebStatus::NetworkError, "malformed file address");
+    if (!options.allowFileUrls) {
+        return Failure(WebStatus::NetworkError, "cannot request file addresses");
     }
     std::string error;
-    auto bytes = ReadWholeFile(*path, &error);
-    if (!bytes) {
-        return Failure(WebStatus::NetworkError,
-                       error.empty() ? "couldn't read a file:// file" : error);
+    const std::optional<std::filesystem::path> path = FileUrlPath(url, &error);
+    if (!path) {
+        return Failure(WebStatus::NetworkError, error);
     }
-    if (bytes->size() > options.maxBytes) {
-        return Failure(WebStatus::TooLarge, "response larger than the limit of " +
-                                                std::to_string(options.maxBytes) + " bytes");
+    std::optional<std::string> bytes = ReadWholeFile(*path, &error, options.maxBytes);
+    if (!bytes) {
+        if (error.find("larger than the limit") != std::string::npos) {
+            return Failure(WebStatus::TooLarge, "response larger than the limit of " +
+                                                    std::to_string(options.maxBytes) + " bytes");
+        }
+        return Failure(WebStatus::NetworkError,
+                       error.empty() ? "no such file " + path->string() : error);
     }
     WebResult result;
     result.bytesReceived = bytes->size();
@@ -444,11 +412,8 @@ std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, WebRequestOp
     job->url = url;
     job->options = std::move(options);
     const std::string scheme = LowerScheme(url);
-    if (scheme == "file" && job->options.allowFileUrls) {
+    if (IsFileUrl(url)) {
         Finish(*job, ReadFileUrl(url, job->options));
-        if (!ServiceJobScope::Inside() && Engine::TryCurrent()) {
-            job->publishFrame = Time::FrameCount() + 1;
-        }
     } else if (scheme != "http" && scheme != "https") {
         Finish(*job, Failure(WebStatus::NetworkError,
                              scheme.empty() ? "not a web address"
@@ -489,21 +454,15 @@ WebRequest::~WebRequest() {
 }
 
 bool WebRequest::IsDone() const {
-    if (job_->publishFrame >= 0) {
-        if (!Engine::TryCurrent() || Time::FrameCount() >= job_->publishFrame) {
-            job_->publishFrame = -1;
-        }
-        return job_->publishFrame < 0;
-    }
     return job_->done;
 }
 
 float WebRequest::Progress() const {
-    return IsDone() ? 1.0f : job_->progress;
+    return job_->progress;
 }
 
 void WebRequest::Cancel() {
-    if (!job_->done && job_->publishFrame < 0) {
+    if (!job_->done) {
         dp_web_request_abort(job_->id);
     }
 }
@@ -514,12 +473,12 @@ const std::string& WebRequest::Url() const {
 
 const WebResult& WebRequest::Result() const {
     static const WebResult running;
-    return IsDone() ? job_->result : running;
+    return job_->done ? job_->result : running;
 }
 
 WebResult Fetch(const std::string& url, const WebRequestOptions& options) {
     // Only the page's own files can be read without returning to the browser.
-    if (LowerScheme(url) == "file" && options.allowFileUrls) {
+    if (IsFileUrl(url)) {
         return ReadFileUrl(url, options);
     }
     return Failure(WebStatus::NetworkError, "a blocking web request cannot be made in the browser");
