@@ -17,6 +17,7 @@ set(DP_WEB_LINK
   -sMAX_WEBGL_VERSION=2
   -sMIN_WEBGL_VERSION=2
   -sUSE_GLFW=3
+  -lopenal
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=FS,callMain
   -lidbfs.js

@@ -22,7 +22,8 @@ import serve_site  # noqa: E402
 
 
 class Site:
-    """The site folder served on 127.0.0.1 at a free port, in this process."""
+    """The site folder served on 127.0.0.1 at a free port, in this process; `extra` maps
+    further paths to a body or to a (status, body) pair."""
 
     def __init__(self, root, extra=None):
         self.root = root
@@ -33,9 +34,11 @@ class Site:
             def send_head(self):
                 path = self.path.split("?")[0]
                 if path in site.extra:
-                    body = site.extra[path].encode()
-                    self.send_response(200)
-                    self.send_header("Content-Type", "application/json")
+                    answer = site.extra[path]
+                    status, body = answer if isinstance(answer, tuple) else (200, answer)
+                    body = body if isinstance(body, bytes) else body.encode()
+                    self.send_response(status)
+                    self.send_header("Content-Type", "application/octet-stream")
                     self.send_header("Content-Length", str(len(body)))
                     self.end_headers()
                     import io

@@ -14,6 +14,8 @@ import unittest
 
 import browser
 
+HERE = os.path.dirname(os.path.abspath(__file__))
+
 SITE = None
 
 # From the menu, the park's button and the 3D choice (as the tour plays them).
@@ -44,7 +46,23 @@ def mean(colours):
 class PageTest(unittest.TestCase):
     def setUp(self):
         self.profile = tempfile.mkdtemp(prefix="dinopark-web-")
-        self.site = browser.Site(SITE, extra={"/inputs/menu-to-park.json": MENU_TO_PARK})
+        extra = {"/inputs/menu-to-park.json": MENU_TO_PARK}
+        catalogue = os.path.join(HERE, "..", "..", "assets", "crosspromotion")
+        with open(os.path.join(catalogue, "games.json"), "rb") as f:
+            games = f.read()
+        icons = {}
+        for name in os.listdir(os.path.join(catalogue, "icons")):
+            with open(os.path.join(catalogue, "icons", name), "rb") as f:
+                icons[name] = f.read()
+        # A catalogue served over HTTP: whole, missing, with icons that are no pictures,
+        # and with icons larger than the game accepts.
+        extra["/good/games.json"] = games
+        extra["/missing/games.json"] = (404, "no such file")
+        extra["/junk/games.json"] = games
+        for name, data in icons.items():
+            extra["/good/icons/" + name] = data
+            extra["/junk/icons/" + name] = b"<html>not a picture</html>"
+        self.site = browser.Site(SITE, extra=extra)
         self.browser = browser.Browser(self.profile)
 
     def tearDown(self):
@@ -123,6 +141,48 @@ class PageTest(unittest.TestCase):
         state = self.browser.evaluate("""[document.body.classList.contains("vr"),
             document.getElementById("stick").hidden, document.getElementById("vr").hidden]""")
         self.assertEqual(state, [True, True, False])
+
+    def test_the_page_starts_offline_after_the_first_visit(self):
+        url = self.site.url
+        self.browser.open(url)
+        self.assertTrue(self.browser.evaluate(
+            "navigator.serviceWorker.ready.then(function (r) { return !!r.active; })"))
+        self.site.close()  # nothing answers at the address any more
+        self.browser.open(url)
+        state = self.browser.evaluate("""new Promise(function (done) {
+            var tries = 0;
+            (function wait() {
+                var play = document.getElementById("play");
+                if (play && !play.disabled) done("ready");
+                else if (++tries > 1500) done("the game did not load");
+                else setTimeout(wait, 20);
+            })();
+        })""")
+        self.assertEqual(state, "ready", "the program and its data come from the offline copy")
+
+    def test_web_requests_keep_their_contract_in_the_browser(self):
+        cases = [
+            # (catalogue folder, what the run's log must show); one profile for all, so the
+            # whole catalogue, whose icons the game then keeps, comes last
+            ("missing", "Datafile download error: HTTP 404"),
+            ("junk", "not a PNG or JPEG picture"),
+            ("good", None),
+        ]
+        for folder, expected in cases:
+            with self.subTest(catalogue=folder):
+                # On the wall clock: a transfer takes real time, which a timed run outpaces.
+                base = self.site.url + folder + "/"
+                self.play("?trace=console&set=crosspromotion.catalogue_base_url=" + base)
+                if expected is None:
+                    shown = self.wait_trace(lambda e: e["event"] == "ui.picture", 30)
+                    self.assertEqual(shown["value"], "raptorrun.png",
+                                     "the icon fetched over HTTP is decoded and shown")
+                else:
+                    self.wait_trace(lambda e: e["event"] == "log" and expected in e["text"], 30)
+                    self.browser.pump(0.5)
+                    events = browser.trace_events(self.browser.console)
+                    self.assertFalse([e for e in events if e["event"] == "ui.picture"],
+                                     "nothing is shown without a picture")
 
     def test_splash_reaches_the_menu_after_three_seconds_without_a_device(self):
         events = self.run_page("?scene=Splash&seconds=5&fps=60&trace=console")
