@@ -24,9 +24,13 @@ add_library(Threads::Threads INTERFACE IMPORTED)
 # and takes a routine that starts itself anew for endless recursion.
 add_compile_options(-Wno-deprecated-experimental-coroutine -Wno-potentially-evaluated-expression
   -Wno-infinite-recursion)
-# The game catches what its scripts throw (guarded steps): keep C++ exceptions.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# The game catches what its scripts throw (guarded steps): C++ exceptions stay,
+# as WebAssembly's own exception handling (every phone browser of the last
+# years has it). The toolchain's other way, through JavaScript, sends every
+# call that may throw through a JavaScript trampoline: a frame's logic took
+# five to twelve times the native build's.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 
 # Native sources that a browser backend in a web/ folder replaces.
 set_property(GLOBAL PROPERTY DP_WEB_REPLACED

@@ -180,16 +180,17 @@ void Frame() {
     platform::Engine& engine = page.run->Engine();
     const double sliceStart = NowMilliseconds();
     const double end = page.options.run.seconds;
-    while (engine.GetTime().unscaledTime + 1e-9 < end) {
-        const double start = NowMilliseconds();
-        engine.Step();
-        const double now = NowMilliseconds();
-        page.logicMilliseconds += now - start;
-        ++page.frames;
-        if (now - sliceStart > SliceMilliseconds) {
-            break;
+    // The clock is read once per ten frames: reading it costs a call out to the
+    // browser, which would weigh on the figure of a frame's logic.
+    double now = sliceStart;
+    while (engine.GetTime().unscaledTime + 1e-9 < end && now - sliceStart <= SliceMilliseconds) {
+        for (int i = 0; i < 10 && engine.GetTime().unscaledTime + 1e-9 < end; ++i) {
+            engine.Step();
+            ++page.frames;
         }
+        now = NowMilliseconds();
     }
+    page.logicMilliseconds += now - sliceStart;
     std::cout.flush();
     if (engine.GetTime().unscaledTime + 1e-9 >= end) {
         EndTimedRun();
