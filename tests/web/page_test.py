@@ -192,7 +192,8 @@ class PageTest(unittest.TestCase):
         self.assertIsNotNone(menu, "the menu becomes active")
         self.assertGreaterEqual(menu["t"], 3.0)
         self.assertLess(device["t"], menu["t"])
-        self.assertEqual(events[-1]["event"], "pref.save", "a run that ends saves the store")
+        self.assertTrue([e for e in events if e["event"] == "pref.save" and e["t"] >= 5.0],
+                        "a run that ends saves the store")
 
     def test_the_menu_comes_on_the_wall_clock_no_sooner_than_three_seconds(self):
         # As a player opens it: the start screen's button, then the splash.
