@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 #include <string>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/core/PreferenceStore.h"
@@ -25,6 +26,8 @@ struct Ride {
     const char* seat;  // the object that carries the rider's rigs and board
     float topSpeed;    // m/s the rider's eyes may reach
     int dinosaurCues;  // ride events the markers along the way send to the dinosaurs
+    // What else the ride does on the way: "event /path" trace lines seen at least once.
+    std::vector<std::string> along = {};
 };
 
 std::ostream& operator<<(std::ostream& out, const Ride& r) {
@@ -33,10 +36,14 @@ std::ostream& operator<<(std::ostream& out, const Ride& r) {
 
 const Ride kRides[] = {
     {"Condor", "/Coaster/Train/Cart1", 18, 3},
-    {"StegoRide", "/Coaster/Train/Cart1", 10, 2},
+    {"StegoRide",
+     "/Coaster/Train/Cart1",
+     10,
+     2,
+     {"clip.play /Tunnel/Lights", "clip.play /Cave/Door"}},
     {"RollerCoaster", "/Coaster/Train/Cart1", 28, 3},
-    {"Wooden", "/Coaster/Train/Cart1", 26, 3},
-    {"CliffHanger", "/Coaster/Train/Cart1", 30, 3},
+    {"Wooden", "/Coaster/Train/Cart1", 26, 3, {"animator.param /Dinosaurs/Trex"}},
+    {"CliffHanger", "/Coaster/Train/Cart1", 30, 3, {"animator.trigger /TerenZoox"}},
     {"Airplane", "/Coaster/Train/Cart1", 18, 0},
     {"Trebuchet", "/Trebuchet/Arm/Seat", 30, 0},
     {"SpaceShoot", "/SpaceShoot/Seats/Seat", 30, 0},
@@ -49,7 +56,12 @@ const Ride kRides[] = {
     {"TrumbleBug", "/TrumbleBug/Tilt/Rotor/Bug0/Seat", 9, 0},
     {"Teacup", "/Teacup/Platform/Mount0/Cup/Body/Seat", 6, 0},
     {"Wheel", "/Wheel/Disk/Pivot0/Gondola/Cabin/Seat", 4, 0},
-    {"BumperCars", "/Arena/Cars/Rider/Seat", 7, 0},
+    {"BumperCars",
+     "/Arena/Cars/Rider/Seat",
+     7,
+     0,
+     {"audio.play /Arena/Cars/Rider/CrashSound", "audio.play /Arena/Cars/Rider/BeepSound",
+      "audio.play /Arena/Curtain"}},
 };
 
 class RideScenesTest : public ::testing::TestWithParam<Ride> {
@@ -115,6 +127,10 @@ TEST_P(RideScenesTest, StartsFromItsBoardCarriesTheRiderForItsMusicAndWaitsForTh
         cues += path.rfind("/Dinosaurs/", 0) == 0 && e.fields["trigger"] != "Idle";
     }
     EXPECT_EQ(cues, GetParam().dinosaurCues) << "each marker along the way wakes a dinosaur";
+    for (const std::string& line : GetParam().along) {
+        const size_t space = line.find(' ');
+        EXPECT_GE(world.Count(line.substr(0, space), "path", line.substr(space + 1)), 1) << line;
+    }
     EXPECT_GT(largestStep, step * 0.1f) << "the top speed of the table is near what it does";
 
     const double music = TimeOf("audio.play", Seat() + "/Music");
