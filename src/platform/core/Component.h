@@ -12,6 +12,7 @@
 //
 // Scripts add the per-frame calls (see Script.h). A component never outlives
 // its object; Refs to it read as empty once it is destroyed.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -68,6 +69,8 @@ class Component : public Object {
     bool live_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyed_ = false;
     bool isScript_ = false;
+    // The per-frame hooks a script answers (detail/ScriptHooks.h).
+    std::uint8_t hooks_ = 15;
 };
 
 }  // namespace platform

@@ -337,8 +337,40 @@ void Engine::Shutdown() {
     DestroyScene(*longLived_);
     destroyQueue_.clear();
     pendingStart_.clear();
-    running_.clear();
+    for (auto& list : running_) {
+        for (Script* sc : list) {
+            if (sc) {
+                std::fill(std::begin(sc->slots_), std::end(sc->slots_), -1);
+            }
+        }
+        list.clear();
+    }
     routines_->StopEverything();
+}
+
+void Engine::ListRunning(Script* s) {
+    if (s->slots_[kAllRunning] >= 0) {
+        return;
+    }
+    static constexpr std::uint8_t kHookOf[kRunLists] = {
+        detail::kEveryHook, detail::kHookUpdate, detail::kHookLateUpdate, detail::kHookFixedUpdate,
+        detail::kHookOverlay};
+    for (int k = 0; k < kRunLists; ++k) {
+        if (k == kAllRunning || (s->hooks_ & kHookOf[k]) != 0) {
+            s->slots_[k] = static_cast<int>(running_[k].size());
+            running_[k].push_back(s);
+        }
+    }
+}
+
+void Engine::UnlistRunning(Script* s) {
+    for (int k = 0; k < kRunLists; ++k) {
+        if (s->slots_[k] >= 0) {
+            running_[k][static_cast<size_t>(s->slots_[k])] = nullptr;
+            s->slots_[k] = -1;
+            runningDirty_ = true;
+        }
+    }
 }
 
 void Engine::ScriptBecameLive(Script* s) {
@@ -349,10 +381,7 @@ void Engine::ScriptBecameLive(Script* s) {
         }
         return;
     }
-    if (s->runningIndex_ < 0) {
-        s->runningIndex_ = static_cast<int>(running_.size());
-        running_.push_back(s);
-    }
+    ListRunning(s);
 }
 
 void Engine::ScriptStoppedLive(Script* s) {
@@ -360,25 +389,24 @@ void Engine::ScriptStoppedLive(Script* s) {
         s->pendingStart_ = false;
         std::erase(pendingStart_, s);
     }
-    if (s->runningIndex_ >= 0) {
-        running_[static_cast<size_t>(s->runningIndex_)] = nullptr;
-        s->runningIndex_ = -1;
-        runningDirty_ = true;
-    }
+    UnlistRunning(s);
 }
 
 void Engine::CompactRunning() {
     if (!runningDirty_ || iterating_ > 0) {
         return;
     }
-    size_t out = 0;
-    for (size_t i = 0; i < running_.size(); ++i) {
-        if (Script* s = running_[i]) {
-            s->runningIndex_ = static_cast<int>(out);
-            running_[out++] = s;
+    for (int k = 0; k < kRunLists; ++k) {
+        auto& list = running_[k];
+        size_t out = 0;
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (Script* s = list[i]) {
+                s->slots_[k] = static_cast<int>(out);
+                list[out++] = s;
+            }
         }
+        list.resize(out);
     }
-    running_.resize(out);
     runningDirty_ = false;
 }
 
@@ -394,11 +422,14 @@ void Engine::ForSystems(F&& f) {
 }
 
 template <class F>
-void Engine::ForRunningScripts(F&& f) {
+void Engine::ForRunningScripts(RunList which, F&& f) {
+    // Scripts listed meanwhile wait for the next pass; emptied slots are
+    // skipped and compacted once the frame is done.
     ++iterating_;
-    const size_t n = running_.size();
+    const std::vector<Script*>& list = running_[which];
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        if (Script* s = running_[i]) {
+        if (Script* s = list[i]) {
             f(s);
         }
     }
@@ -421,9 +452,8 @@ void Engine::RunStartStep() {
         }
         s->started_ = true;
         s->OnStart();
-        if (s->live_ && s->runningIndex_ < 0) {
-            s->runningIndex_ = static_cast<int>(running_.size());
-            running_.push_back(s);
+        if (s->live_) {
+            ListRunning(s);
         }
     }
 }
@@ -439,7 +469,7 @@ void Engine::RunFixedSteps() {
         fixedAccumulator_ -= time_.fixedDelta;
         time_.fixedTime += time_.fixedDelta;
         time_.inFixedStep = true;
-        ForRunningScripts([](Script* s) { s->OnFixedUpdate(); });
+        ForRunningScripts(kFixedUpdateList, [](Script* s) { s->OnFixedUpdate(); });
         ForSystems([this](EngineSystem* sys) { sys->FixedStep(time_.fixedDelta); });
         time_.inFixedStep = false;
     }
@@ -479,7 +509,7 @@ void Engine::SetApplicationPaused(bool paused) {
         return;
     }
     paused_ = paused;
-    ForRunningScripts([paused](Script* s) { s->OnApplicationPause(paused); });
+    ForRunningScripts(kAllRunning, [paused](Script* s) { s->OnApplicationPause(paused); });
 }
 
 double Engine::ScaledDelta(double unscaled) const {
@@ -509,16 +539,16 @@ void Engine::Step() {
         ForSystems([](EngineSystem* s) { s->Input(); });
         return;
     }
-    ActivatePendingLoads();                                            // 2
-    RunStartStep();                                                    // 3
-    RunFixedSteps();                                                   // 4
-    ForSystems([](EngineSystem* s) { s->Input(); });                   // 5
-    ForRunningScripts([](Script* s) { s->OnUpdate(); });               // 6
-    calls_->Step(time_.time);                                          // 7
-    routines_->StepRoutines();                                         // 8
-    ForSystems([this](EngineSystem* s) { s->Animate(time_.delta); });  // 9
-    ForRunningScripts([](Script* s) { s->OnLateUpdate(); });           // 10
-    ForRunningScripts([](Script* s) { s->OnDebugOverlay(); });         // 11
+    ActivatePendingLoads();                                                    // 2
+    RunStartStep();                                                            // 3
+    RunFixedSteps();                                                           // 4
+    ForSystems([](EngineSystem* s) { s->Input(); });                           // 5
+    ForRunningScripts(kUpdateList, [](Script* s) { s->OnUpdate(); });          // 6
+    calls_->Step(time_.time);                                                  // 7
+    routines_->StepRoutines();                                                 // 8
+    ForSystems([this](EngineSystem* s) { s->Animate(time_.delta); });          // 9
+    ForRunningScripts(kLateUpdateList, [](Script* s) { s->OnLateUpdate(); });  // 10
+    ForRunningScripts(kOverlayList, [](Script* s) { s->OnDebugOverlay(); });   // 11
     ForSystems([](EngineSystem* s) { s->Draw(); });
     routines_->StepEndOfFrame();  // 12
     DestroyQueued();              // 13
@@ -526,7 +556,7 @@ void Engine::Step() {
 }
 
 void Engine::DispatchUpdates() {
-    ForRunningScripts([](Script* s) { s->OnUpdate(); });
+    ForRunningScripts(kUpdateList, [](Script* s) { s->OnUpdate(); });
 }
 
 void Engine::DispatchRoutines() {

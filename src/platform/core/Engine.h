@@ -168,8 +168,14 @@ class Engine {
     bool ActivateScene(PendingLoad& load);
     void RunStartStep();
     void RunFixedSteps();
+    // The lists of running scripts: every one (for application pauses), and
+    // one per per-frame hook with only the scripts that override it.
+    enum RunList { kAllRunning, kUpdateList, kLateUpdateList, kFixedUpdateList, kOverlayList };
+    static constexpr int kRunLists = 5;
+    void ListRunning(Script* script);
+    void UnlistRunning(Script* script);
     template <class F>
-    void ForRunningScripts(F&& f);
+    void ForRunningScripts(RunList list, F&& f);
     template <class F>
     void ForSystems(F&& f);
     void CompactRunning();
@@ -195,7 +201,7 @@ class Engine {
     std::vector<std::unique_ptr<PendingLoad>> pendingLoads_;
 
     std::vector<Script*> pendingStart_;
-    std::vector<Script*> running_;
+    std::vector<Script*> running_[kRunLists];
     int iterating_ = 0;
     bool runningDirty_ = false;
     std::vector<Ref<Object>> destroyQueue_;

@@ -27,6 +27,7 @@
 #include "platform/core/MethodArg.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Script.h"
+#include "platform/core/detail/ScriptHooks.h"
 
 namespace platform {
 
@@ -176,7 +177,11 @@ struct TypeRegistrar {
         info.type = typeid(T);
         info.isScript = std::is_base_of_v<Script, T>;
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
-            info.create = [] { return std::unique_ptr<Component>(new T()); };
+            info.create = [] {
+                auto made = std::unique_ptr<Component>(new T());
+                made->hooks_ = detail::HooksOf<T>();
+                return made;
+            };
         }
         std::apply([&](auto&... spec) { (Add<T>(info, spec), ...); }, specs);
         Registry::Add(std::move(info));

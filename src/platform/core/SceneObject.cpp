@@ -128,12 +128,19 @@ std::string SceneObject::Path() const {
 // --- transform ---------------------------------------------------------------
 
 void SceneObject::MarkWorldDirty() {
-    // A clean object implies clean ancestors, so an object already dirty has
-    // only dirty descendants: the walk can stop there.
-    if (worldDirty_) {
+    // A clean object implies clean ancestors, so an object already dirty in
+    // both forms has only dirty descendants: the walk can stop there.
+    if (worldDirty_ && partsDirty_) {
         return;
     }
     worldDirty_ = true;
+    partsDirty_ = true;
+    for (auto& c : children_) {
+        c->MarkWorldDirty();
+    }
+}
+
+void SceneObject::MarkDescendantsDirty() {
     for (auto& c : children_) {
         c->MarkWorldDirty();
     }
@@ -141,7 +148,18 @@ void SceneObject::MarkWorldDirty() {
 
 void SceneObject::SetLocalPosition(const glm::vec3& p) {
     localPosition_ = p;
-    MarkWorldDirty();
+    // Its own rotation and scale stay: with clean parts (and so a clean
+    // parent) only the position is recomposed, at once.
+    if (!partsDirty_) {
+        if (parent_) {
+            const SceneObject& q = *parent_;
+            worldPosition_ = q.worldPosition_ + q.worldRotation_ * (q.worldScale_ * localPosition_);
+        } else {
+            worldPosition_ = localPosition_;
+        }
+    }
+    worldDirty_ = true;
+    MarkDescendantsDirty();
 }
 
 void SceneObject::SetLocalRotation(const glm::quat& q) {
@@ -150,7 +168,12 @@ void SceneObject::SetLocalRotation(const glm::quat& q) {
     // at its rest rotation).
     float n = glm::dot(q, q);
     localRotation_ = std::abs(n - 1.0f) < 1e-6f ? q : glm::normalize(q);
-    MarkWorldDirty();
+    // Its own position and scale stay: only the rotation is recomposed.
+    if (!partsDirty_) {
+        worldRotation_ = parent_ ? parent_->worldRotation_ * localRotation_ : localRotation_;
+    }
+    worldDirty_ = true;
+    MarkDescendantsDirty();
 }
 
 void SceneObject::SetLocalScale(const glm::vec3& s) {
@@ -168,28 +191,58 @@ const glm::mat4& SceneObject::LocalToWorld() const {
     return world_;
 }
 
+void SceneObject::UpdateWorldParts() const {
+    if (!partsDirty_) {
+        return;
+    }
+    if (parent_) {
+        parent_->UpdateWorldParts();
+        const SceneObject& p = *parent_;
+        worldRotation_ = p.worldRotation_ * localRotation_;
+        worldScale_ = p.worldScale_ * localScale_;
+        worldPosition_ = p.worldPosition_ + p.worldRotation_ * (p.worldScale_ * localPosition_);
+    } else {
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+        worldPosition_ = localPosition_;
+    }
+    partsDirty_ = false;
+}
+
 glm::vec3 SceneObject::Position() const {
-    return glm::vec3(LocalToWorld()[3]);
+    UpdateWorldParts();
+    return worldPosition_;
 }
 
 void SceneObject::SetPosition(const glm::vec3& p) {
     if (parent_) {
-        SetLocalPosition(glm::vec3(glm::inverse(parent_->LocalToWorld()) * glm::vec4(p, 1.0f)));
+        // The parent's placement inverted from its parts: no matrix inverse.
+        parent_->UpdateWorldParts();
+        const SceneObject& q = *parent_;
+        SetLocalPosition((glm::conjugate(q.worldRotation_) * (p - q.worldPosition_)) /
+                         q.worldScale_);
     } else {
         SetLocalPosition(p);
     }
 }
 
 glm::quat SceneObject::Rotation() const {
-    return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+    UpdateWorldParts();
+    return worldRotation_;
 }
 
 void SceneObject::SetRotation(const glm::quat& q) {
-    SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
+    if (parent_) {
+        parent_->UpdateWorldParts();
+        SetLocalRotation(glm::inverse(parent_->worldRotation_) * q);
+    } else {
+        SetLocalRotation(q);
+    }
 }
 
 glm::vec3 SceneObject::LossyScale() const {
-    return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
+    UpdateWorldParts();
+    return worldScale_;
 }
 
 void SceneObject::Translate(const glm::vec3& delta, Space space) {

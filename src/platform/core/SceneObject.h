@@ -18,6 +18,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
+#include "platform/core/detail/ScriptHooks.h"
 
 namespace platform {
 
@@ -115,6 +116,7 @@ class SceneObject final : public Object {
         static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
+        static_cast<Component*>(raw)->hooks_ = detail::HooksOf<T>();
         Attach(std::move(c));
         return raw;
     }
@@ -223,6 +225,9 @@ class SceneObject final : public Object {
     explicit SceneObject(std::string name);
     void Attach(std::unique_ptr<Component> component);
     void MarkWorldDirty();
+    void MarkDescendantsDirty();
+    // Brings worldPosition_, worldRotation_ and worldScale_ up to date.
+    void UpdateWorldParts() const;
     void UpdateActiveInHierarchy(bool parentActive);
     void SetSceneRecursive(Scene* scene);
     template <class T>
@@ -253,6 +258,15 @@ class SceneObject final : public Object {
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    // The world placement, kept as parts (position, rotation, lossy scale)
+    // composed from the parent's parts, and the matrix, built from the
+    // parent's matrix only when something reads it. Each is rebuilt on the
+    // first read after a change above or at the object; a clean one implies
+    // clean ones up the parent chain.
+    mutable glm::vec3 worldPosition_{0.0f};
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 worldScale_{1.0f};
+    mutable bool partsDirty_ = true;
     mutable glm::mat4 world_{1.0f};
     mutable bool worldDirty_ = true;
 

@@ -116,7 +116,9 @@ class Script : public Component {
 
     bool started_ = false;
     bool pendingStart_ = false;
-    int runningIndex_ = -1;  // slot in the engine's list of running scripts
+    // Slots in the engine's lists of running scripts (every one, then one
+    // list per per-frame hook); -1 when not listed.
+    int slots_[5] = {-1, -1, -1, -1, -1};
     std::vector<detail::RoutineRecord*> routines_;
 };
 

@@ -1,0 +1,115 @@
+// Per-frame cost of a crowd: N objects following three waypoints (each frame
+// they turn toward the next by slerp and move toward it), with 1,000 routines
+// waiting on timers of one period (so that they fall due together), at the
+// fixed 60 fps clock. Root: the walkers are scene roots; nested: each is the
+// child of a moved, turned and scaled parent. Reported per frame: the mean
+// and the worst frame of the timed loop, in this thread's CPU time.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <ctime>
+#include <glm/gtc/quaternion.hpp>
+#include <vector>
+
+#include "BenchWorld.h"
+#include "platform/core/Registry.h"
+#include "platform/core/Script.h"
+#include "platform/core/Time.h"
+
+using namespace platform;
+
+namespace {
+
+const glm::vec3 kWaypoints[3] = {{10.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 10.0f}, {-10.0f, 0.0f, -5.0f}};
+
+class Walker : public Script {
+  public:
+    float speed = 2.0f;
+    float turn = 4.0f;
+    int next = 0;
+    void OnUpdate() override {
+        SceneObject& o = Owner();
+        const float dt = Time::Delta();
+        const glm::vec3 position = o.Position();
+        glm::vec3 to = kWaypoints[next] - position;
+        if (glm::dot(to, to) < 0.25f) {
+            next = (next + 1) % 3;
+            to = kWaypoints[next] - position;
+        }
+        const glm::quat want = glm::quatLookAtLH(glm::normalize(to), glm::vec3(0.0f, 1.0f, 0.0f));
+        o.SetRotation(glm::slerp(o.Rotation(), want, std::min(1.0f, turn * dt)));
+        o.SetPosition(position + o.Forward() * (speed * dt));
+    }
+};
+REGISTER_SCRIPT(Walker);
+
+class Timers : public Script {
+  public:
+    long resumes = 0;
+    Routine Tick(double period) {
+        for (;;) {
+            co_await Wait(period);
+            ++resumes;
+        }
+    }
+};
+REGISTER_SCRIPT(Timers);
+
+// This thread's CPU time: the figures hold on a machine busy with other work.
+double ThreadMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
+}
+
+void BM_Walkers(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const bool nested = state.range(1) != 0;
+    bench::BenchWorld w;
+    for (int i = 0; i < n; ++i) {
+        SceneObject* o = SceneObject::Create("Walker");
+        if (nested) {
+            SceneObject* parent = SceneObject::Create("Group");
+            parent->SetPosition({1.0f, 0.5f, -2.0f});
+            parent->SetEulerAngles({0.0f, 30.0f, 0.0f});
+            parent->SetLocalScale({1.0f, 1.0f, 1.0f});
+            o->SetParent(parent, false);
+        }
+        o->SetPosition(
+            {static_cast<float>(i % 100) * 0.1f, 0.0f, static_cast<float>(i / 100) * 0.1f});
+        o->AddComponent<Walker>()->next = i % 3;
+    }
+    auto* timers = SceneObject::Create("Timers")->AddComponent<Timers>();
+    for (int i = 0; i < 1000; ++i) {
+        timers->StartRoutine(timers->Tick(0.1));
+    }
+    w.engine->RunFrames(60);
+    double worst = 0.0;
+    double total = 0.0;
+    long frames = 0;
+    for (auto _ : state) {
+        const double start = ThreadMicros();
+        w.engine->Step();
+        const double us = ThreadMicros() - start;
+        worst = std::max(worst, us);
+        total += us;
+        ++frames;
+    }
+    state.counters["mean_us"] = total / static_cast<double>(frames);
+    state.counters["worst_us"] = worst;
+    state.counters["ns_per_walker"] = total * 1000.0 / static_cast<double>(frames) / n;
+    benchmark::DoNotOptimize(timers->resumes);
+}
+BENCHMARK(BM_Walkers)
+    ->ArgNames({"n", "nested"})
+    ->Args({100, 0})
+    ->Args({100, 1})
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
