@@ -64,7 +64,7 @@ class PrivateUpdater : public Script {
     void OnUpdate() override { ++updates; }
 };
 
-TEST(TransformTest, AnOverrideOutOfSightStillGetsItsCalls) {
+TEST(ScriptHooksTest, AnOverrideOutOfSightStillGetsItsCalls) {
     testutil::TestWorld world;
     auto* s = SceneObject::Create("S")->AddComponent<PrivateUpdater>();
     world.Step(3);
