@@ -151,12 +151,9 @@ void SceneObject::SetLocalPosition(const glm::vec3& p) {
     // Its own rotation and scale stay: with clean parts (and so a clean
     // parent) only the position is recomposed, at once.
     if (!partsDirty_) {
-        if (parent_) {
-            const SceneObject& q = *parent_;
-            worldPosition_ = q.worldPosition_ + q.worldRotation_ * (q.worldScale_ * localPosition_);
-        } else {
-            worldPosition_ = localPosition_;
-        }
+        worldPosition_ = parent_
+                             ? parentPosition_ + parentRotation_ * (parentScale_ * localPosition_)
+                             : localPosition_;
     }
     worldDirty_ = true;
     MarkDescendantsDirty();
@@ -170,7 +167,7 @@ void SceneObject::SetLocalRotation(const glm::quat& q) {
     localRotation_ = std::abs(n - 1.0f) < 1e-6f ? q : glm::normalize(q);
     // Its own position and scale stay: only the rotation is recomposed.
     if (!partsDirty_) {
-        worldRotation_ = parent_ ? parent_->worldRotation_ * localRotation_ : localRotation_;
+        worldRotation_ = parent_ ? parentRotation_ * localRotation_ : localRotation_;
     }
     worldDirty_ = true;
     MarkDescendantsDirty();
@@ -197,15 +194,18 @@ void SceneObject::UpdateWorldParts() const {
     }
     if (parent_) {
         parent_->UpdateWorldParts();
-        const SceneObject& p = *parent_;
-        worldRotation_ = p.worldRotation_ * localRotation_;
-        worldScale_ = p.worldScale_ * localScale_;
-        worldPosition_ = p.worldPosition_ + p.worldRotation_ * (p.worldScale_ * localPosition_);
+        parentPosition_ = parent_->worldPosition_;
+        parentRotation_ = parent_->worldRotation_;
+        parentScale_ = parent_->worldScale_;
     } else {
-        worldRotation_ = localRotation_;
-        worldScale_ = localScale_;
-        worldPosition_ = localPosition_;
+        parentPosition_ = glm::vec3(0.0f);
+        parentRotation_ = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+        parentScale_ = glm::vec3(1.0f);
     }
+    worldRotation_ = parent_ ? parentRotation_ * localRotation_ : localRotation_;
+    worldScale_ = parent_ ? parentScale_ * localScale_ : localScale_;
+    worldPosition_ = parent_ ? parentPosition_ + parentRotation_ * (parentScale_ * localPosition_)
+                             : localPosition_;
     partsDirty_ = false;
 }
 
@@ -217,10 +217,8 @@ glm::vec3 SceneObject::Position() const {
 void SceneObject::SetPosition(const glm::vec3& p) {
     if (parent_) {
         // The parent's placement inverted from its parts: no matrix inverse.
-        parent_->UpdateWorldParts();
-        const SceneObject& q = *parent_;
-        SetLocalPosition((glm::conjugate(q.worldRotation_) * (p - q.worldPosition_)) /
-                         q.worldScale_);
+        UpdateWorldParts();
+        SetLocalPosition((glm::conjugate(parentRotation_) * (p - parentPosition_)) / parentScale_);
     } else {
         SetLocalPosition(p);
     }
@@ -233,8 +231,8 @@ glm::quat SceneObject::Rotation() const {
 
 void SceneObject::SetRotation(const glm::quat& q) {
     if (parent_) {
-        parent_->UpdateWorldParts();
-        SetLocalRotation(glm::inverse(parent_->worldRotation_) * q);
+        UpdateWorldParts();
+        SetLocalRotation(glm::inverse(parentRotation_) * q);
     } else {
         SetLocalRotation(q);
     }

@@ -266,6 +266,12 @@ class SceneObject final : public Object {
     mutable glm::vec3 worldPosition_{0.0f};
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 worldScale_{1.0f};
+    // The parent's parts as last composed: while the parts are clean they
+    // are the parent's own (a parent's change dirties its children), so a
+    // write under a parent never reaches into the parent's memory.
+    mutable glm::vec3 parentPosition_{0.0f};
+    mutable glm::quat parentRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 parentScale_{1.0f};
     mutable bool partsDirty_ = true;
     mutable glm::mat4 world_{1.0f};
     mutable bool worldDirty_ = true;
