@@ -13,6 +13,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Trace.h"
 #include "platform/input/InputScript.h"
+#include "platform/io/DataDirectoryLock.h"
 #include "platform/render/Screen.h"
 #include "platform/services/Services.h"
 #include "platform/services/ServicesFrameStep.h"
@@ -20,6 +21,7 @@
 namespace runner {
 
 struct GameRun::Extras {
+    std::unique_ptr<platform::io::DataDirectoryLock> lock;
     int logListener = 0;
     bool servicesUp = false;
 };
@@ -34,6 +36,18 @@ GameRun::~GameRun() {
 }
 
 bool GameRun::Start(std::string& error) {
+    const std::filesystem::path dataDir = options_.dataDir.empty()
+                                              ? platform::Paths::DataDirectory()
+                                              : std::filesystem::path(options_.dataDir);
+    // Before anything reads the directory: a second game on it would lose the first one's
+    // writes (or the first the second's).
+    extras_->lock = platform::io::DataDirectoryLock::Acquire(dataDir, error);
+    if (!extras_->lock) {
+        return false;
+    }
+    // With the lock held nobody else writes here: what a write left half done when its game
+    // was killed can go.
+    platform::RemoveInterruptedWrites(dataDir);
     // Every log line shows on the trace, as a player's device log would.
     extras_->logListener =
         platform::Log::AddListener([](platform::LogLevel level, std::string_view text) {
@@ -47,8 +61,7 @@ bool GameRun::Start(std::string& error) {
     if (options_.realTime) {
         eo.clock = std::make_unique<platform::WallClock>();
     }
-    eo.dataDirectory = options_.dataDir.empty() ? platform::Paths::DataDirectory()
-                                                : std::filesystem::path(options_.dataDir);
+    eo.dataDirectory = dataDir;
     engine_ = std::make_unique<platform::Engine>(std::move(eo));
     platform::Screen::SetSize(options_.width, options_.height);
 
@@ -146,6 +159,7 @@ void GameRun::Finish() {
     platform::services::Services::Reset();
     engine_.reset();
     platform::Log::RemoveListener(extras_->logListener);
+    extras_->lock.reset();
 }
 
 }  // namespace runner

@@ -1,5 +1,6 @@
 #include "engagement/MoreGames.h"
 
+#include "engagement/detail/VisitCount.h"
 #include "frame/CUtils.h"
 #include "platform/core/Registry.h"
 #include "settings/MoreGamesSettings.h"
@@ -12,7 +13,8 @@ REGISTER_COMPONENT_AS(zentik::MoreGames, "MoreGames",
 
 void MoreGames::OnEnable() {
     if (MoreGamesSettings::IsMoreGamesOn) {
-        CUtils::SetMoreGamesVisitCounter(CUtils::MoreGamesVisitCounter() + 1);
+        CUtils::SetMoreGamesVisitCounter(
+            engagement::detail::OneMoreVisit(CUtils::MoreGamesVisitCounter()));
     }
     if (CanShow()) {
         ShowMoreGamesPanel();

@@ -1,6 +1,7 @@
 #include "engagement/RateUS.h"
 
 #include "engagement/detail/Links.h"
+#include "engagement/detail/VisitCount.h"
 #include "platform/core/Engine.h"
 #include "platform/core/PreferenceStore.h"
 #include "platform/core/Registry.h"
@@ -30,7 +31,7 @@ void RateUS::OnEnable() {
 void RateUS::SetValues() {
     PreferenceStore& prefs = PreferenceStore::Current();
     rate = prefs.GetInt("Rate", 0);
-    visitCounter = prefs.GetInt("VisitCounter", 0) + 1;
+    visitCounter = engagement::detail::OneMoreVisit(prefs.GetInt("VisitCounter", 0));
     prefs.SetInt("VisitCounter", visitCounter);
     prefs.Save();
 }

@@ -2,6 +2,8 @@
 // fetched by the real remote configuration service at the splash screen.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -92,6 +94,15 @@ TEST(MoreGamesTest, ThePanelOpensByItselfOnEveryNthCountedVisit) {
         menu.Tap("MoreGamesClose");
         EXPECT_FALSE(menu.Active(kPanel));
     }
+}
+
+TEST(MoreGamesTest, AVisitCounterAtTheIntegerLimitStaysThere) {
+    MenuWorld menu;
+    menu.ServeRemote(ShippedRemote({{"more_games_show_every", 2}}));
+    menu.OpenFromSplash({{"MoreGamesVisitCounter", std::numeric_limits<int>::max()}});
+    EXPECT_EQ(CUtils::MoreGamesVisitCounter(), std::numeric_limits<int>::max());
+    menu.VisitMenuAgain();
+    EXPECT_EQ(CUtils::MoreGamesVisitCounter(), std::numeric_limits<int>::max());
 }
 
 TEST(MoreGamesTest, TheListHidesMovesAndLinksTheButtonsItNames) {

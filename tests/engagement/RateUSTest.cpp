@@ -1,6 +1,8 @@
 // The rating prompt over a series of menu visits.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 #include <vector>
 
@@ -64,6 +66,14 @@ TEST(RateUSTest, WithoutAGyroscopeThePromptNeverShowsButVisitsAreCountedAndSaved
     PreferenceStore reread(PreferenceStore::Current().File());
     reread.Load();
     EXPECT_EQ(reread.GetInt("VisitCounter"), 6) << "saved at each visit";
+}
+
+TEST(RateUSTest, AVisitCounterAtTheIntegerLimitStaysThere) {
+    MenuWorld menu;
+    menu.OpenFromSplash({{"VisitCounter", std::numeric_limits<int>::max()}});
+    EXPECT_EQ(MenuWorld::Preferences().GetInt("VisitCounter"), std::numeric_limits<int>::max());
+    menu.VisitMenuAgain();
+    EXPECT_EQ(MenuWorld::Preferences().GetInt("VisitCounter"), std::numeric_limits<int>::max());
 }
 
 TEST(RateUSTest, RatingOpensTheOwnStorePageAndEndsThePromptForGood) {

@@ -14,8 +14,10 @@
 #include "SettingsTestSupport.h"
 #include "common/HttpTestServer.h"
 #include "common/TempDir.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/PreferenceStore.h"
 #include "platform/io/DateTime.h"
+#include "platform/services/LocalRemoteConfigService.h"
 #include "platform/services/testing/FakeRemoteConfigService.h"
 
 using namespace platform;
@@ -147,6 +149,27 @@ TEST_F(RemoteConfigTest, FirstRunAppliesNothingUntilItsFetchSucceedsThenOnePass)
     ASSERT_EQ(fetch.size(), 1u);
     EXPECT_EQ(fetch[0].fields["status"], "completed");
     EXPECT_EQ(run->trace.Named("remote.apply").size(), 1u);
+}
+
+// The fetch date vouches for the stored values; once a corrupt cache was kept aside it
+// vouches for nothing, and the next start fetches although the date is recent.
+TEST_F(RemoteConfigTest, AfterACorruptCacheIsKeptAsideTheFetchDateNoLongerHoldsAFetchOff) {
+    {
+        auto run = Run();
+        RemoteSettingsObjects::Create<ProbeSettings>();
+        ASSERT_TRUE(run->StepUntil([&] { return RemoteConfig::IsFetchComplete; }));
+    }
+    const auto cache = services::LocalRemoteConfigService::CacheFile(data.Path());
+    ASSERT_TRUE(WriteFileAtomically(cache, "{\"lastFetchStatus\": \"succ"));
+    remote.Serve(R"({"probe": "second"})");
+    auto run = Run();
+    ASSERT_NE(StoredDate(*run), "(none)") << "a recent date is stored";
+    auto objects = RemoteSettingsObjects::Create<ProbeSettings>();
+    ASSERT_TRUE(run->StepUntil([&] { return objects.config->isInitialized; }));
+    ASSERT_TRUE(run->StepUntil([&] { return FetchDone(objects) && ProbeSettings::setups == 2; }));
+    EXPECT_EQ(remote.requests, 2) << "the start fetched";
+    EXPECT_EQ(ProbeSettings::value, "second");
+    EXPECT_TRUE(std::filesystem::exists(cache.string() + ".unreadable-1"));
 }
 
 TEST_F(RemoteConfigTest, LaterRunsApplyTheStoredValuesAndFetchOnlyAfterTheCachePeriod) {

@@ -50,10 +50,13 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
         }
     }
     // Unique per call: two threads replacing the same file must not share
-    // (and interleave) one temporary file.
+    // (and interleave) one temporary file. The name does not grow with the
+    // target's: a valid name of 250 bytes must still be writable.
     static std::atomic<unsigned> counter{0};
-    std::string tmp = path.string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-                      std::to_string(counter.fetch_add(1));
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    std::string tmp = (folder / (std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" +
+                                 std::to_string(counter.fetch_add(1))))
+                          .string();
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         return Fail(error, "cannot create " + tmp);
@@ -133,6 +136,28 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std:
     }
     ::close(fd);
     return out;
+}
+
+int RemoveInterruptedWrites(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    int removed = 0;
+    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
+    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        // Ours, and the "<name>.tmp-<pid>-<n>" of earlier versions.
+        const std::size_t old = name.rfind(".tmp-");
+        const bool ours = name.starts_with(kTemporaryPrefix) ||
+                          (old != std::string::npos && old > 0 &&
+                           name.find_first_not_of("0123456789-", old + 5) == std::string::npos &&
+                           name.find('-', old + 5) != std::string::npos);
+        std::error_code fileEc;
+        if (ours && it->is_regular_file(fileEc) && !it->is_symlink(fileEc) &&
+            fs::remove(it->path(), fileEc)) {
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 std::filesystem::path KeepAside(const std::filesystem::path& path) {

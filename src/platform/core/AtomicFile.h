@@ -29,6 +29,14 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path,
                                          std::string* error = nullptr,
                                          std::size_t maxBytes = DefaultMaxFileBytes);
 
+// What the temporary file of a write in progress is called, in the target's folder.
+inline constexpr const char* kTemporaryPrefix = ".dp-write-";
+
+// Removes, in `folder` and below, the temporary files that writes interrupted by a crash or
+// a kill left behind. Call it only while no other process may be writing there (with the
+// data directory's lock held). Returns how many were removed.
+int RemoveInterruptedWrites(const std::filesystem::path& folder);
+
 // Renames an unreadable `path` to "<path>.unreadable-<n>" (the first free n)
 // so that its content is kept for inspection and never overwritten. Returns the
 // new path, or an empty path when the rename failed.

@@ -1,7 +1,13 @@
 #include "platform/services/LocalAnalyticsService.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 
+#include "platform/core/AtomicFile.h"
+#include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
 #include "platform/io/DateTime.h"
@@ -43,26 +49,75 @@ void LocalAnalyticsService::Record(std::string_view name, nlohmann::json paramet
     std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 
     std::lock_guard lock(mutex_);
-    if (!out_.is_open()) {
-        std::error_code ec;
-        std::filesystem::create_directories(file_.parent_path(), ec);
-        out_.open(file_, std::ios::app | std::ios::binary);
+    bool ok = fd_ >= 0 || OpenLocked();
+    if (ok) {
+        // One write per line: with O_APPEND it lands whole at the end, or is cut short.
+        const ssize_t n = ::write(fd_, text.data(), text.size());
+        ok = n == static_cast<ssize_t>(text.size());
+        if (!ok) {
+            // Torn or lost: the next append reopens and ends the line first.
+            ::close(fd_);
+            fd_ = -1;
+        }
     }
-    if (out_.is_open()) {
-        out_ << text;
-        out_.flush();
-    }
-    if (!out_.is_open() || !out_) {
+    if (!ok) {
         if (!failing_) {
             Log::Warning("analytics: cannot append to " + file_.string() +
                          "; events are not being recorded");
         }
         failing_ = true;
-        out_.close();
-        out_.clear();
         return;
     }
     failing_ = false;
+}
+
+bool LocalAnalyticsService::OpenLocked() {
+    std::error_code ec;
+    std::filesystem::create_directories(file_.parent_path(), ec);
+    fd_ = ::open(file_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0) {
+        return false;
+    }
+    struct stat info {};
+    char last = '\n';
+    if (::fstat(fd_, &info) == 0 && info.st_size > 0 &&
+        ::pread(fd_, &last, 1, info.st_size - 1) == 1 && last != '\n') {
+        if (::write(fd_, "\n", 1) != 1) {
+            ::close(fd_);
+            fd_ = -1;
+            return false;
+        }
+    }
+    return true;
+}
+
+LocalAnalyticsService::~LocalAnalyticsService() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+std::vector<nlohmann::json> LocalAnalyticsService::ReadEvents(
+    const std::filesystem::path& dataDirectory) {
+    std::vector<nlohmann::json> events;
+    std::optional<std::string> text = ReadWholeFile(EventFile(dataDirectory));
+    if (!text) {
+        return events;
+    }
+    std::size_t start = 0;
+    while (start < text->size()) {
+        std::size_t end = text->find('\n', start);
+        if (end == std::string::npos) {
+            end = text->size();
+        }
+        std::optional<nlohmann::json> event =
+            ReadJson(std::string_view(*text).substr(start, end - start));
+        if (event && event->is_object() && event->contains("name")) {
+            events.push_back(std::move(*event));
+        }
+        start = end + 1;
+    }
+    return events;
 }
 
 }  // namespace platform::services

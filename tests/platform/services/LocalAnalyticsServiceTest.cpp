@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <thread>
 
@@ -70,6 +71,26 @@ TEST_F(LocalAnalyticsTest, EventsFromWorkerThreadsAreNotLostOrTorn) {
     TraceCapture trace;
     Flush();
     EXPECT_EQ(trace.Named("analytics.event").size(), 200u) << "handed over to the game thread";
+}
+
+// A run killed halfway through an append left a torn line: the next run's first event
+// starts on a line of its own, and the reader skips the torn one.
+TEST_F(LocalAnalyticsTest, ATornAppendNeverGluesTheNextEventOn) {
+    {
+        LocalAnalyticsService analytics(dir_.Path());
+        analytics.LogEvent("inter_request");
+    }
+    const auto file = LocalAnalyticsService::EventFile(dir_.Path());
+    std::string text = *ReadWholeFile(file);
+    ASSERT_TRUE(WriteFileAtomically(file, text + R"({"time": "2026-12-24T10:00:00.00)"));
+    EXPECT_EQ(LocalAnalyticsService::ReadEvents(dir_.Path()).size(), 1u)
+        << "the torn last line is skipped";
+    LocalAnalyticsService(dir_.Path()).LogEvent("IslandPark", "mode", "VR");
+    auto events = LocalAnalyticsService::ReadEvents(dir_.Path());
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1]["name"], "IslandPark");
+    text = *ReadWholeFile(file);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3) << text;
 }
 
 }  // namespace
