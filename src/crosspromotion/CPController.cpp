@@ -8,6 +8,7 @@
 #include "crosspromotion/CPWidget.h"
 #include "crosspromotion/framework/detail/Register.h"
 #include "platform/core/Log.h"
+#include "platform/io/LinkPolicy.h"
 #include "platform/services/Services.h"
 #include "settings/CrossPromotionAnalytics.h"
 
@@ -64,6 +65,12 @@ void CPController::OpenUrl(const std::shared_ptr<Game>& game) {
     if (url.empty()) {
         Log("No store page opened for \"" + target->Name +
             "\": its PlayStoreBundle is not a package identifier");
+        return;
+    }
+    // The catalogue comes from outside: only the store's own link, checked whole.
+    if (!platform::io::IsAllowedLink(url, platform::io::LinkUse::StorePage)) {
+        Log("No store page opened for \"" + target->Name + "\": \"" + url +
+            "\" is not a store link");
         return;
     }
     platform::services::Services::Device().OpenUrl(url);

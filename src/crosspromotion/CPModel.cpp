@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/io/DataFiles.h"
+#include "platform/io/FileUrl.h"
 #include "platform/io/WebRequest.h"
 #include "platform/services/Services.h"
 
@@ -43,15 +44,19 @@ std::filesystem::path CPModel::AssetsIndexPath() {
 namespace {
 // Whether `path` lies inside `folder` (both made absolute and normal, without
 // touching the file system).
-bool IsInside(const std::filesystem::path& path, const std::filesystem::path& folder) {
-    const auto p = std::filesystem::absolute(path).lexically_normal();
-    const auto f = std::filesystem::absolute(folder).lexically_normal();
-    auto [fEnd, pAt] = std::mismatch(f.begin(), f.end(), p.begin(), p.end());
-    // A trailing separator of the folder reads as an empty last element.
-    if (fEnd != f.end() && !(std::next(fEnd) == f.end() && fEnd->empty())) {
+// Whether `path` is one of the cache's own files: a regular file (not a link) whose real path
+// lies inside one of the cache folders, never anything else of the data directory.
+bool IsCacheFile(const std::filesystem::path& path, const std::filesystem::path& data) {
+    std::error_code ec;
+    if (std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::regular) {
         return false;
     }
-    return pAt != p.end();
+    for (const char* folder : {"icons", "movie", "fullTexture", "fullVideo"}) {
+        if (platform::io::PathInside(path, data / folder)) {
+            return true;
+        }
+    }
+    return false;
 }
 }  // namespace
 
@@ -87,13 +92,14 @@ void CPModel::ProcessAssetsCacheData() {
     for (size_t i = entries.size(); i-- > 0;) {
         const std::filesystem::path file(entries[i].path);
         std::error_code ec;
-        if (!IsInside(file, DataPath())) {
+        if (std::filesystem::exists(std::filesystem::symlink_status(file, ec)) &&
+            !IsCacheFile(file, DataPath())) {
             // Only our own cache files are ever deleted.
-            app().Log("Asset index entry outside the data directory dropped: " + entries[i].path);
+            app().Log("Asset index entry outside the cache folders dropped: " + entries[i].path);
             entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
-        if (std::filesystem::is_regular_file(file, ec)) {
+        if (std::filesystem::is_regular_file(std::filesystem::symlink_status(file, ec))) {
             if (now > entries[i].expirationDateTime) {
                 std::filesystem::remove(file, ec);
                 entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));

@@ -61,8 +61,4 @@ DP_JSON_RECORD(Game, AppIdInternal, Name, Description, PlayStoreBundle, AppStore
                VideoIconUrl, InterstitialUrl, VideoInterstitialUrl, AdvertisedGamesAndroid,
                AdvertisedGamesiOS)
 
-// True for a package identifier: dot-separated parts of letters, digits and
-// '_', each starting with a letter, at least two parts.
-bool IsPackageIdentifier(const std::string& text);
-
 }  // namespace CrossPromotion

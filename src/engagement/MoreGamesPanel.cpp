@@ -69,7 +69,7 @@ void MoreGamesPanel::SetUpButton(SceneObject& object, const Params& entry) {
     // The identifier becomes part of a store link; one that is not a package
     // identifier could rewrite the link's query, so the button keeps what the
     // scene gave it.
-    if (!engagement::detail::IsPackageIdentifier(entry.bundleGoogle)) {
+    if (!platform::io::IsPackageIdentifier(entry.bundleGoogle)) {
         Log::Warning(
             "MoreGamesPanel: the more-games entry \"" + entry.objName +
             "\" has the store identifier \"" + entry.bundleGoogle +
@@ -77,7 +77,8 @@ void MoreGamesPanel::SetUpButton(SceneObject& object, const Params& entry) {
         return;
     }
     button->ReplaceClickListeners([url = entry.GetDownloadUrl()] {
-        engagement::detail::OpenCheckedLink("MoreGamesPanel", "the store link", url, false);
+        engagement::detail::OpenCheckedLink("MoreGamesPanel", "the store link", url,
+                                            platform::io::LinkUse::StorePage);
     });
 }
 

@@ -58,5 +58,6 @@ void RateUS::OnRatePressed() {
     PreferenceStore::Current().SetInt("Rate", 1);
     engagement::detail::OpenCheckedLink(
         "RateUS", "the store link",
-        "market://details?id=" + services::Services::Device().PackageIdentifier(), false);
+        "market://details?id=" + services::Services::Device().PackageIdentifier(),
+        platform::io::LinkUse::StorePage);
 }

@@ -34,16 +34,31 @@ const SocialUrl& SocialButton::UrlOf(SocialType type) {
     }
 }
 
-const char* SocialButton::PackageOf(SocialType type) {
+namespace {
+// Each network's Android app: its package, and the one scheme its links use.
+struct NetworkApp {
+    const char* package;
+    const char* scheme;
+};
+NetworkApp AppOf(SocialType type) {
     switch (type) {
         case SocialType::Instagram:
-            return "com.instagram.android";
+            return {"com.instagram.android", "instagram"};
         case SocialType::Facebook:
-            return "com.facebook.katana";
+            return {"com.facebook.katana", "fb"};
         case SocialType::Twitter:
-            return "com.twitter.android";
+            return {"com.twitter.android", "twitter"};
     }
-    return "";
+    return {"", ""};
+}
+}  // namespace
+
+const char* SocialButton::PackageOf(SocialType type) {
+    return AppOf(type).package;
+}
+
+const char* SocialButton::AppSchemeOf(SocialType type) {
+    return AppOf(type).scheme;
 }
 
 void SocialButton::OnStart() {
@@ -110,12 +125,13 @@ void SocialButton::OpenUrl_Android(const SocialUrl& socialUrl) {
         // An app link that fails the check falls back to the web address, as
         // if none had been given.
         if (engagement::detail::OpenCheckedLink("SocialButton", "the app link", socialUrl.app,
-                                                false)) {
+                                                io::LinkUse::AppPage, AppSchemeOf(socialType))) {
             return;
         }
     }
     if (!socialUrl.web.empty()) {
-        engagement::detail::OpenCheckedLink("SocialButton", "the web address", socialUrl.web, true);
+        engagement::detail::OpenCheckedLink("SocialButton", "the web address", socialUrl.web,
+                                            io::LinkUse::WebPage);
     }
 }
 

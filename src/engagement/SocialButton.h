@@ -35,6 +35,9 @@ class SocialButton : public platform::Script {
     static const SocialUrl& UrlOf(SocialType type);
     // The Android package of the network's app.
     static const char* PackageOf(SocialType type);
+    // The scheme the network's own app opens ("instagram", "fb", "twitter"); the only
+    // scheme its app link may have.
+    static const char* AppSchemeOf(SocialType type);
 
     void OnStart() override;
     void OnDestroy() override;

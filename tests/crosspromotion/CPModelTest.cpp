@@ -322,6 +322,33 @@ TEST_F(CPModelIndex, TheStartSweepDropsExpiredAndMissingFilesAndRewritesTheIndex
     EXPECT_EQ(index["cache"][0]["path"], fresh.string());
 }
 
+// Index entries name paths; the sweep deletes only the cache's own regular files, never a
+// link's target, a folder, or another file of the data directory.
+TEST_F(CPModelIndex, TheSweepDeletesOnlyRegularFilesWhoseRealPathIsInTheCache) {
+    const auto past = io::DateTime::Now() - std::chrono::hours(1);
+    const auto prefs = cp.Data() / "prefs.json";
+    const auto secret = cp.world.data.Path().parent_path() / "secret-of-another.txt";
+    const auto link = cp.Data() / "icons" / "link.jpg";
+    const auto escape = cp.Data() / "icons" / ".." / "prefs.json";
+    const auto folder = cp.Data() / "movie" / "folder.mp4";
+    WriteFileAtomically(prefs, "{\"Rate\": 1}");
+    WriteFileAtomically(secret, "keep me");
+    std::filesystem::create_directories(cp.Data() / "icons");
+    std::filesystem::create_symlink(secret, link);
+    std::filesystem::create_directories(folder);
+    std::string entries;
+    for (const auto& p : {prefs, link, escape, folder}) {
+        entries += (entries.empty() ? "" : ",") + Entry(p, past);
+    }
+    WriteFileAtomically(cp.Data() / "downloaded_assets.json", "{\"cache\": [" + entries + "]}");
+    cp.Start();
+    EXPECT_TRUE(std::filesystem::exists(prefs));
+    EXPECT_TRUE(std::filesystem::exists(secret)) << "a link's target is never deleted";
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_TRUE(cp.Index()["cache"].empty());
+    std::filesystem::remove(secret);
+}
+
 TEST_F(CPModelIndex, AMissingIndexIsWrittenEmptyAtStart) {
     cp.Start();
     EXPECT_EQ(cp.Index(), nlohmann::json::parse(R"({"cache": []})"));

@@ -24,12 +24,15 @@ struct Network {
     SocialType type;
     const char* name;
     const char* package;
+    const char* scheme;  // the one scheme its app link may have
     SocialUrl* url;
 };
 const Network kNetworks[] = {
-    {SocialType::Instagram, "Instagram", "com.instagram.android", &SocialSettings::insta_url},
-    {SocialType::Facebook, "Facebook", "com.facebook.katana", &SocialSettings::fb_url},
-    {SocialType::Twitter, "Twitter", "com.twitter.android", &SocialSettings::twitter_url},
+    {SocialType::Instagram, "Instagram", "com.instagram.android", "instagram",
+     &SocialSettings::insta_url},
+    {SocialType::Facebook, "Facebook", "com.facebook.katana", "fb", &SocialSettings::fb_url},
+    {SocialType::Twitter, "Twitter", "com.twitter.android", "twitter",
+     &SocialSettings::twitter_url},
 };
 
 std::string PathOf(const Network& n) {
@@ -76,7 +79,7 @@ TEST(SocialButtonTest, TheAppOpensWhenInstalledElseTheWebPage) {
             SCOPED_TRACE(std::string(network.name) + ": " + c.name);
             MenuWorld menu;
             const std::string app =
-                *c.app ? std::string(network.name) + "://user?id=maker" : std::string();
+                *c.app ? std::string(network.scheme) + "://user?id=maker" : std::string();
             const std::string web =
                 *c.web ? "https://social.example/" + std::string(network.name) : std::string();
             std::vector<std::string> installed;
@@ -120,6 +123,13 @@ TEST(SocialButtonTest, LinksThatAreNotSafeToOpenAreRefused) {
         {"", "https://social.example/a b", "", 1},
         {"", "https://social.example/a\n", "", 1},
         {"rm -rf /", "data:text/html,x", "", 2},
+        // Only the network's own app scheme opens its app: a deny-list let these through.
+        {"android-app://com.evil/https/x", "https://social.example/a", "https://social.example/a",
+         1},
+        {"tel:+4412345", "", "", 1},
+        {"market://details?id=com.evil&referrer=utm_source%3Dus", "", "", 1},
+        {"fb://page/maker", "", "", 1},
+        {"", "https://user@evil.example/a", "", 1},
         {"INSTAGRAM://user?id=maker", "", "INSTAGRAM://user?id=maker", 0},
         {"", "HTTP://social.example", "HTTP://social.example", 0},
     };

@@ -81,8 +81,8 @@ struct JsonTag {};
 //     }
 template <class Record, class Member>
 struct JsonField {
-    // Spelled out: not every compiler of the browser build makes a parenthesised
-    // aggregate initialisation.
+    // Spelled out: not every compiler of the browser and fuzzing builds makes a
+    // parenthesised aggregate initialisation.
     constexpr JsonField(const char* n, Member Record::*m) : name(n), member(m) {}
     const char* name;
     Member Record::*member;
