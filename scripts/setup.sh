@@ -12,7 +12,8 @@ packages=(build-essential cmake ninja-build pkg-config
   python3 ca-certificates
   libglfw3-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri fonts-dejavu-core
   xvfb xauth
-  emscripten node-acorn chromium-headless-shell)
+  emscripten node-acorn chromium-headless-shell
+  clang-14 libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
