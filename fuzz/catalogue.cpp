@@ -10,7 +10,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text = fuzz::Text(data, size);
     try {
-        auto catalogue = CrossPromotion::Utils::DeserializeJson<CrossPromotion::GameCollectionFile>(text);
+        auto catalogue =
+            CrossPromotion::Utils::DeserializeJson<CrossPromotion::GameCollectionFile>(text);
         if (catalogue) {
             for (const auto& game : catalogue->Games) {
                 if (game) {

@@ -18,3 +18,5 @@ cd "$build"
 ctest --output-on-failure --parallel "$(nproc)" "$@"
 # Every shipped scene must load: one line per problem, status 1 when any.
 "$build/dinopark" check
+# Every reader of outside data is fuzzed for a few seconds (about a minute in all).
+"$here/scripts/fuzz.sh"

@@ -163,4 +163,27 @@ TEST(RunnerTest, TourPrintsAReadableTimeline) {
     EXPECT_LT(from, r.out.rfind("scene \"Menu\" is now active"));
 }
 
+// Local work (the shipped file:// remote document and catalogue, the data directory, the
+// disk cache) lands at frames the game clock fixes: two runs give the same trace whatever
+// the machine's load, but for the wall-clock fetch date.
+TEST(RunnerTest, TwoHeadlessRunsGiveTheSameTraceButForTheFetchDate) {
+    std::vector<std::string> traces;
+    for (int run = 0; run < 2; ++run) {
+        testutil::TempDir data;
+        auto r = RunDinopark(
+            {"run", "--seconds", "6", "--data-dir", data.Path().string(), "--trace", "-"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        std::string text;
+        for (auto& l : Lines(r.out)) {
+            if (l["event"] == "pref.set" && l["key"] == "LastSuccessedFetchDate") {
+                l["value"] = "(wall clock)";
+            }
+            text += l.dump() + "\n";
+        }
+        traces.push_back(text);
+    }
+    EXPECT_EQ(traces[0], traces[1]);
+    EXPECT_EQ(traces[0].find("Download image exception"), std::string::npos) << traces[0];
+}
+
 }  // namespace
