@@ -11,6 +11,7 @@ packages=(build-essential cmake ninja-build pkg-config
   libtweeny-dev libcpp-httplib-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev
   python3 ca-certificates
   libglfw3-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri fonts-dejavu-core
+  libopenal-dev
   xvfb xauth
   emscripten node-acorn chromium-headless-shell
   clang-14 libclang-rt-14-dev)

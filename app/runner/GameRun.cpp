@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "audio/CaptionSystem.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/WavFileOutput.h"
 #include "platform/core/AtomicFile.h"
@@ -79,6 +80,7 @@ bool GameRun::Start(std::string& error) {
     }
     extras_->servicesUp = true;
     engine_->System<platform::services::ServicesFrameStep>();
+    engine_->System<CaptionSystem>();
 
     if (!options_.audioOut.empty()) {
         auto wav = platform::WavFileOutput::Open(options_.audioOut, error);

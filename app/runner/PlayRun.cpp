@@ -9,6 +9,7 @@
 #include "app/runner/DrawHost.h"
 #include "app/runner/GameRun.h"
 #include "app/runner/PlayerControls.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
 #include "platform/gfx/DrawStage.h"
 #include "platform/gfx/SceneRenderer.h"
@@ -38,6 +39,8 @@ int PlayCommand(const RunOptions& given) {
         std::cerr << "dinopark: " << error << "\n";
         return 2;
     }
+    // Without a sound device the game runs silent, with one warning.
+    platform::AudioDevice::Start();
     platform::gfx::SceneRenderer renderer;
     if (!renderer.Init(RenderOptionsFromSettings(), error)) {
         return NoGraphics(error);
@@ -82,6 +85,7 @@ int PlayCommand(const RunOptions& given) {
     }
     stage.draw = nullptr;
     double played = engine.GetTime().unscaledTime;
+    platform::AudioDevice::Stop();
     run.Finish();
     std::cerr << "dinopark: quit after " << played << " s; preferences saved\n";
     return 0;

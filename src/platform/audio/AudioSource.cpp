@@ -27,6 +27,8 @@ nlohmann::json ClipName(const AudioClip* clip) {
 }
 }  // namespace
 
+Notification<AudioSource&, const AudioClip&> AudioSource::OnPlay;
+
 double AudioSource::Now() const {
     Engine* engine = Engine::TryCurrent();
     return engine ? engine->GetTime().time : syncTime_;
@@ -80,6 +82,9 @@ void AudioSource::Play() {
                                    {"oneShot", false}});
     }
     tracedVolume_ = volume;
+    if (clip) {
+        OnPlay.Raise(*this, *clip);
+    }
 }
 
 void AudioSource::PlayOnce(const AudioClip* once, float volumeScale) {
@@ -103,6 +108,7 @@ void AudioSource::PlayOnce(const AudioClip* once, float volumeScale) {
                                    {"oneShot", true}});
     }
     tracedVolume_ = volume;
+    OnPlay.Raise(*this, *once);
 }
 
 void AudioSource::Stop() {

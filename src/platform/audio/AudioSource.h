@@ -20,6 +20,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
+#include "platform/core/Notification.h"
 
 namespace platform {
 
@@ -51,6 +52,10 @@ class AudioSource : public Component {
     bool IsPlaying() const;
     // Seconds into the clip (0 when it does not play).
     float Time() const;
+
+    // Raised on the game thread each time a source starts a clip (Play) or a
+    // one-shot (PlayOnce), after the source's state says so.
+    static Notification<AudioSource&, const AudioClip&> OnPlay;
 
     // Every enabled source on an active object in the loaded scenes, in the
     // order they were enabled; the list is a copy, valid until objects change.

@@ -1,0 +1,22 @@
+#pragma once
+// The player's sound device: what `dinopark play` hears. Start opens the
+// default device and has the mixer stream into it; Stop closes it. Headless
+// runs and tests never call Start, so they open no device.
+//
+// The mixer streams its 48 kHz stereo output into one device source through
+// a short queue of buffers: positions, distances and 2D sounds are mixed by
+// the game itself, exactly as in --audio-out files.
+namespace platform {
+
+class AudioDevice {
+  public:
+    // Opens the default device for the current engine and starts streaming
+    // the mix into it; the game's clips are made ahead on a worker thread
+    // where the platform has threads. Without a device: one warning, false,
+    // and the game runs silent.
+    static bool Start();
+    // Stops streaming and closes the device; safe without a Start.
+    static void Stop();
+};
+
+}  // namespace platform
