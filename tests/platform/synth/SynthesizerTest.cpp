@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "common/TempDir.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Log.h"
+#include "platform/core/Paths.h"
 #include "platform/render/AssetsRoot.h"
 #include "platform/synth/SoundBank.h"
 #include "platform/synth/Synthesizer.h"
@@ -74,8 +76,13 @@ TEST(SynthesizerTest, EveryFamilySoundsForExactlyTheListedLength) {
 }
 
 TEST(SynthesizerTest, EveryListedClipHasAUsableRecipe) {
-    for (const AudioClip* clip : AudioClip::All()) {
-        EXPECT_EQ(SoundBank::Problem(clip->Name()), "") << clip->Name();
+    // The shipped list itself: other tests add clips of their own to the process's list.
+    std::ifstream in(Paths::Assets() / "audio_clips.json");
+    const auto list = nlohmann::json::parse(in);
+    ASSERT_GT(list.at("clips").size(), 70u);
+    for (const auto& clip : list.at("clips")) {
+        const std::string name = clip.at("name").get<std::string>();
+        EXPECT_EQ(SoundBank::Problem(name), "") << name;
     }
 }
 
