@@ -189,6 +189,30 @@ TEST(SceneRendererTest, ALayerBeyondItsCullDistanceIsAbsent) {
     EXPECT_GT(count(2), 200) << "the rock at the same distance, on a layer without a limit";
 }
 
+TEST(SceneRendererTest, AModelThatCannotBeHadShowsMagentaAndIsNamedOnce) {
+    Shots shots;
+    bool taken = shots.Take(R"({"name": "Broken", "objects": [
+ {"name": "Camera", "tag": "MainCamera", "components": [
+   {"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": [0, 0, 0, 1]}]},
+ {"name": "Statue", "position": [0, 0, 4], "components": [
+   {"type": "MeshRenderer", "mesh": "models/NoSuchStatue", "material": {"color": [0, 1, 0, 1]}}]}
+]})",
+                            "0.2");
+    SKIP_WITHOUT_GRAPHICS(shots);
+    ASSERT_TRUE(taken) << shots.Result().err;
+    const std::string& err = shots.Result().err;
+    size_t first = err.find("/Statue");
+    ASSERT_NE(first, std::string::npos) << err;
+    EXPECT_NE(err.find("NoSuchStatue.json"), std::string::npos) << err;
+    EXPECT_EQ(err.find("/Statue", first + 1), std::string::npos) << "one message: " << err;
+    Shot shot = shots.Load("0.2");
+    EXPECT_GT(
+        shot.Count(shot.All(), [](int r, int g, int b) { return r > 200 && b > 200 && g < 60; }),
+        500);
+    EXPECT_EQ(shot.Count(shot.All(), [](int r, int g, int) { return g > 200 && r < 60; }), 0)
+        << "the material's green is not drawn";
+}
+
 TEST(SceneRendererTest, APictureSizeBeyondTheLimitIsRefused) {
     Shots shots;
     shots.Take(kButtons, "0", 20000, 10);
