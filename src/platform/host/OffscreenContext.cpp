@@ -141,7 +141,9 @@ OffscreenContext::~OffscreenContext() {
         eglDestroySurface(display, static_cast<EGLSurface>(surface_));
     }
     eglDestroyContext(display, static_cast<EGLContext>(context_));
-    eglTerminate(display);
+    // The display stays initialised: terminating it unloads the driver, and
+    // what the driver keeps until the program ends would then show as leaks
+    // of a module nobody can name (and suppress) any more.
 }
 
 std::string OffscreenContext::Describe() const {

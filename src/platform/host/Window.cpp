@@ -148,7 +148,8 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
 
 Window::~Window() {
     glfwDestroyWindow(static_cast<GLFWwindow*>(window_));
-    glfwTerminate();
+    // GLFW stays initialised until the program ends, and with it the GL
+    // driver (see OffscreenContext.cpp).
 }
 
 int Window::Width() const {
