@@ -57,7 +57,9 @@ class QuietStandardError {
     QuietStandardError& operator=(const QuietStandardError&) = delete;
 
   private:
-    int saved_ = -1;
+#ifndef __EMSCRIPTEN__
+    int saved_ = -1;  // the standard error kept while the device opens
+#endif
 };
 
 }  // namespace
