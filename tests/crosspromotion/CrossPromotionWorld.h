@@ -109,14 +109,17 @@ class CatalogueServer {
     }
     std::string Url(const std::string& path = "/") const { return server.Url(path); }
 
-    testutil::HttpTestServer server;
-
   private:
     std::mutex mutex_;
     std::map<std::string, std::string> files_;
     std::map<std::string, int> statuses_;
     std::map<std::string, int> requests_;
     int delayMs_ = 0;
+
+  public:
+    // Declared last so that it stops first: a request still being answered while the
+    // fixture goes away must find the maps alive.
+    testutil::HttpTestServer server;
 };
 
 // One catalogue entry as JSON.
