@@ -132,9 +132,18 @@ DateTime DateTime::ToLocalTime() const {
 }
 
 std::chrono::system_clock::time_point DateTime::ToSystemTime() const {
-    return std::chrono::system_clock::time_point(
-        std::chrono::duration_cast<std::chrono::system_clock::duration>(
-            Ticks(utcTicks_ - UnixEpochTicks)));
+    // The system clock's range ends in the year 2262; a stored or remote date may lie beyond
+    // it, and then saturates instead of overflowing.
+    using Clock = std::chrono::system_clock;
+    const std::int64_t limit = std::chrono::duration_cast<Ticks>(Clock::duration::max()).count();
+    const std::int64_t sinceEpoch = utcTicks_ - UnixEpochTicks;
+    if (sinceEpoch >= limit) {
+        return Clock::time_point::max();
+    }
+    if (sinceEpoch <= -limit) {
+        return Clock::time_point::min();
+    }
+    return Clock::time_point(std::chrono::duration_cast<Clock::duration>(Ticks(sinceEpoch)));
 }
 
 std::string DateTime::ToIso8601() const {

@@ -170,3 +170,12 @@ TEST(DateTime, ComparesInstantsAndAddsDurations) {
 }
 
 }  // namespace
+
+TEST(DateTime, DatesBeyondTheSystemClockSaturate) {
+    // A stored fetch date may say anything; the system clock ends in the year 2262.
+    const auto late = DateTime::ParseIso8601("4052-12-23T06:08:05.1234567+02:00");
+    const auto early = DateTime::ParseIso8601("0001-01-01T00:00:00.0000000+00:00");
+    ASSERT_TRUE(late && early) << "both texts are valid dates";
+    EXPECT_EQ(late->ToSystemTime(), std::chrono::system_clock::time_point::max());
+    EXPECT_EQ(early->ToSystemTime(), std::chrono::system_clock::time_point::min());
+}
