@@ -125,7 +125,9 @@ bool GameRun::Start(std::string& error) {
         nlohmann::json doc;
         if (platform::SceneFile::Parse(*text, file.string(), doc, problems)) {
             platform::Scene scratch("", -1);
-            platform::SceneFile::Instantiate(doc, file.string(), scratch, problems);
+            // What would not stop the load is said once, by the load itself.
+            std::vector<platform::SceneProblem> standIns;
+            platform::SceneFile::Instantiate(doc, file.string(), scratch, problems, &standIns);
         }
         if (!problems.empty()) {
             error = "scene file " + file.string() + " has problems:";

@@ -77,9 +77,9 @@ int PrefsCommand(const RunOptions& options) {
     return 0;
 }
 
-// A scene file's problems, and then those of the meshes its renderers name:
-// a scene with a broken mesh still runs (with a placeholder), but its author
-// wants to hear of it.
+// A scene file's problems, and then those of the meshes and textures it
+// names: a scene with a broken mesh or a missing texture still runs (with a
+// magenta stand-in), but its author wants to hear of it.
 void CheckSceneFile(const std::filesystem::path& file, std::vector<platform::SceneProblem>& found) {
     std::string error;
     auto text = platform::ReadWholeFile(file, &error);
@@ -92,7 +92,7 @@ void CheckSceneFile(const std::filesystem::path& file, std::vector<platform::Sce
         return;
     }
     platform::Scene scratch(platform::SceneFile::DeclaredName(doc), -1);
-    if (platform::SceneFile::Instantiate(doc, file.string(), scratch, found)) {
+    if (platform::SceneFile::Instantiate(doc, file.string(), scratch, found, &found)) {
         platform::MeshLibrary::CheckScene(scratch, file.string(), found);
     }
 }

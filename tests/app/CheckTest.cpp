@@ -53,6 +53,11 @@ TEST(CheckTest, EachBrokenFileGetsOnePreciseLine) {
          R"({"objects": [{"name": "Dinos", "children": [{"name": "Rex", "active": false,
               "components": [{"type": "MeshRenderer", "mesh": "models/NoSuchDino"}]}]}]})",
          "/Dinos/Rex: MeshRenderer.mesh: assets/models/NoSuchDino.json: no such file"},
+        {"missing-texture",
+         R"({"objects": [{"name": "Sign", "components": [{"type": "MeshRenderer", "mesh": "Quad",
+              "material": {"mainTexture": "signs/NoSuchSign"}}]}]})",
+         "/Sign: MeshRenderer.material: no texture \"signs/NoSuchSign\" (looked for "
+         "assets/textures/signs/NoSuchSign.png); shown magenta"},
         {"missing-track-clip",
          R"({"objects": [{"name": "Track", "components": [{"type": "MeshRenderer", "mesh": "track/NoSuchClip"}]}]})",
          "/Track: MeshRenderer.mesh: "},

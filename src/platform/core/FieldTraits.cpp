@@ -4,10 +4,15 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/core/Log.h"
 #include "platform/core/NamedCall.h"
 #include "platform/core/Registry.h"
 
 namespace platform {
+
+void FieldContext::Warn(std::string message) {
+    Log::Warning(currentObject ? currentObject->Path() + ": " + message : message);
+}
 
 std::string DescribeJson(const nlohmann::json& value) {
     switch (value.type()) {

@@ -36,6 +36,10 @@ class FieldContext {
     virtual SceneObject* ResolvePath(std::string_view path) = 0;
     // Records why the value could not be read.
     void Fail(std::string message) { error = std::move(message); }
+    // Reports a problem of the field being read that leaves the value usable
+    // (a stand-in takes its place): the scene still loads. Logged as a
+    // warning unless the reader collects these.
+    virtual void Warn(std::string message);
     // Runs `check` once every object and field of the file has been read (for
     // names that can only be resolved then: methods of the object's scripts,
     // clip events). The check returns "" or what is wrong; the problem is

@@ -11,6 +11,7 @@
 #include "platform/core/AtomicFile.h"
 #include "platform/core/FieldTraits.h"
 #include "platform/core/JsonReader.h"
+#include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneObject.h"
 
@@ -65,8 +66,9 @@ struct PendingComponent {
 
 class Builder final : public FieldContext {
   public:
-    Builder(const std::string& label, std::vector<SceneProblem>& problems)
-        : label_(label), problems_(problems) {}
+    Builder(const std::string& label, std::vector<SceneProblem>& problems,
+            std::vector<SceneProblem>* warnings)
+        : label_(label), problems_(problems), warnings_(warnings) {}
 
     std::vector<std::unique_ptr<SceneObject>> roots;
     std::vector<PendingComponent> pending;
@@ -102,6 +104,15 @@ class Builder final : public FieldContext {
         deferred.push_back({std::move(check), at});
     }
 
+    void Warn(std::string message) override {
+        SceneProblem p{label_, at.path, at.component, at.field, std::move(message)};
+        if (warnings_) {
+            warnings_->push_back(std::move(p));
+        } else {
+            Log::Warning(p.ToString());
+        }
+    }
+
     // Where the field being read is, for problems found later.
     struct Where {
         std::string path, component, field;
@@ -124,6 +135,7 @@ class Builder final : public FieldContext {
   private:
     const std::string& label_;
     std::vector<SceneProblem>& problems_;
+    std::vector<SceneProblem>* warnings_;
     std::multimap<std::string, SceneObject*> rootIndex_;
 };
 
@@ -266,8 +278,9 @@ std::unique_ptr<SceneObject> ObjectReader::Read(const nlohmann::json& j,
 }
 
 bool SceneFile::Instantiate(const nlohmann::json& document, const std::string& label, Scene& scene,
-                            std::vector<SceneProblem>& problems) {
-    Builder b(label, problems);
+                            std::vector<SceneProblem>& problems,
+                            std::vector<SceneProblem>* warnings) {
+    Builder b(label, problems, warnings);
     if (!document.is_object()) {
         b.Problem("", "", "", "a scene file is a JSON object with \"objects\"");
         return false;
@@ -361,7 +374,7 @@ bool SceneFile::Check(const std::filesystem::path& file, std::vector<SceneProble
         return false;
     }
     Scene scratch(DeclaredName(doc), -1);
-    return Instantiate(doc, file.string(), scratch, problems);
+    return Instantiate(doc, file.string(), scratch, problems, &problems);
 }
 
 }  // namespace platform

@@ -34,10 +34,14 @@ class SceneFile {
     static bool Parse(const std::string& text, const std::string& label, nlohmann::json& out,
                       std::vector<SceneProblem>& problems);
     // Creates the objects of `document` as roots of `scene`. On any problem,
-    // nothing is left in `scene` and `problems` says what was wrong.
+    // nothing is left in `scene` and `problems` says what was wrong. Problems
+    // that leave the scene loadable (a stand-in for a missing texture) go to
+    // `warnings` when given, else to the log as warnings.
     static bool Instantiate(const nlohmann::json& document, const std::string& label, Scene& scene,
-                            std::vector<SceneProblem>& problems);
-    // Reads and checks `file` without keeping anything (for `dinopark check`).
+                            std::vector<SceneProblem>& problems,
+                            std::vector<SceneProblem>* warnings = nullptr);
+    // Reads and checks `file` without keeping anything (for `dinopark check`);
+    // problems that would not stop a load are listed too.
     static bool Check(const std::filesystem::path& file, std::vector<SceneProblem>& problems);
     // The "name" a document declares, or "".
     static std::string DeclaredName(const nlohmann::json& document);

@@ -298,6 +298,7 @@ void SceneRenderer::State::CollectObject(const SceneObject& object, bool inCanva
             item.texture = textures->For(material->MainTexture(), object, missing);
             if (missing) {
                 item.tint = glm::vec4(1.0f, 0.0f, 1.0f, 1.0f);
+                item.unlit = true;
             }
         } else {
             item.texture = textures->White();

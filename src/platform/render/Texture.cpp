@@ -50,6 +50,12 @@ bool ReadPngSize(const std::filesystem::path& file, int& width, int& height, std
     return true;
 }
 
+// A name is a place under assets/textures, never a way out of it.
+bool IsTextureName(std::string_view name) {
+    return !name.empty() && name.find("..") == std::string_view::npos && name.front() != '/' &&
+           name.find('\\') == std::string_view::npos;
+}
+
 }  // namespace
 
 std::shared_ptr<Texture> Texture::Create(std::string name, int width, int height,
@@ -79,9 +85,7 @@ std::shared_ptr<Texture> Texture::Find(std::string_view name, std::string* error
     }
     std::string why;
     const std::string relative = "textures/" + std::string(name) + ".png";
-    // A name is a place under assets/textures, never a way out of it.
-    if (name.empty() || name.find("..") != std::string_view::npos || name.front() == '/' ||
-        name.find('\\') != std::string_view::npos) {
+    if (!IsTextureName(name)) {
         why = "\"" + std::string(name) + "\" is not a texture name";
     } else {
         const auto file = Paths::Assets() / relative;
@@ -118,11 +122,19 @@ bool FieldTraits<std::shared_ptr<Texture>>::Read(const nlohmann::json& j,
         ctx.Fail(std::string("expected ") + kKind + ", got " + DescribeJson(j));
         return false;
     }
+    const std::string name = j.get<std::string>();
     std::string error;
-    auto t = Texture::Find(j.get<std::string>(), &error);
+    auto t = Texture::Find(name, &error);
     if (!t) {
-        ctx.Fail(error);
-        return false;
+        if (!IsTextureName(name)) {
+            ctx.Fail(error);
+            return false;
+        }
+        // Not kept by name: the file may appear later, and scripts asking
+        // for the texture still learn that it is not there.
+        t = Texture::Create(name, 1, 1);
+        t->missing = error;
+        ctx.Warn(error + "; shown magenta");
     }
     out = std::move(t);
     return true;

@@ -26,6 +26,9 @@ class Texture {
     // first; empty when the pixels are not held.
     std::vector<std::uint8_t> rgba;
     bool renderTarget = false;  // drawn into (by a video), not loaded
+    // Set on the stand-in that scene data gets for a named asset whose file is
+    // missing or not a PNG picture: why it could not be had. Drawn magenta.
+    std::string missing;
 
     bool HasPixels() const { return !rgba.empty(); }
 
@@ -44,7 +47,11 @@ class Texture {
     static void Register(std::shared_ptr<Texture> texture);
 };
 
-// Scene data names a texture by its asset name (or null for none).
+// Scene data names a texture by its asset name (or null for none). A name
+// whose file is missing or unreadable gets a stand-in (Texture::missing says
+// why) with a warning naming the object and the file: the scene still loads
+// and shows magenta there. A name that is no place under assets/textures is
+// refused.
 template <>
 struct FieldTraits<std::shared_ptr<Texture>> {
     static constexpr const char* kKind = "a texture name";

@@ -189,28 +189,54 @@ TEST(SceneRendererTest, ALayerBeyondItsCullDistanceIsAbsent) {
     EXPECT_GT(count(2), 200) << "the rock at the same distance, on a layer without a limit";
 }
 
-TEST(SceneRendererTest, AModelThatCannotBeHadShowsMagentaAndIsNamedOnce) {
-    Shots shots;
-    bool taken = shots.Take(R"({"name": "Broken", "objects": [
+// A model or a texture that cannot be had: the scene still runs, the object
+// shows magenta (not its own colour) and one message names it and the file.
+TEST(SceneRendererTest, WhatCannotBeHadShowsMagentaAndIsNamedOnce) {
+    struct Case {
+        const char* object;  // the broken object, 4 m ahead
+        const char* path;
+        const char* file;
+    };
+    const Case cases[] = {
+        {R"({"name": "Statue", "position": [0, 0, 4], "components": [
+            {"type": "MeshRenderer", "mesh": "models/NoSuchStatue", "material": {"color": [0, 1, 0, 1]}}]})",
+         "/Statue", "NoSuchStatue.json"},
+        {R"({"name": "Sign", "position": [0, 0, 4], "components": [
+            {"type": "MeshRenderer", "mesh": "Cube",
+             "material": {"color": [0, 1, 0, 1], "mainTexture": "signs/NoSuchSign"}}]})",
+         "/Sign", "assets/textures/signs/NoSuchSign.png"},
+        {R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Poster", "components": [{"type": "UIRect", "size": [300, 200]},
+              {"type": "Image", "color": [0, 1, 0, 1], "picture": "posters/NoSuchPoster"}]}]})",
+         "/Canvas/Poster", "assets/textures/posters/NoSuchPoster.png"},
+        {R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Photo", "components": [{"type": "UIRect", "size": [300, 200]},
+              {"type": "RawImage", "color": [0, 1, 0, 1], "texture": "photos/NoSuchPhoto"}]}]})",
+         "/Canvas/Photo", "assets/textures/photos/NoSuchPhoto.png"},
+    };
+    for (const Case& c : cases) {
+        Shots shots;
+        bool taken = shots.Take(std::string(R"({"name": "Broken", "objects": [
  {"name": "Camera", "tag": "MainCamera", "components": [
-   {"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": [0, 0, 0, 1]}]},
- {"name": "Statue", "position": [0, 0, 4], "components": [
-   {"type": "MeshRenderer", "mesh": "models/NoSuchStatue", "material": {"color": [0, 1, 0, 1]}}]}
-]})",
-                            "0.2");
-    SKIP_WITHOUT_GRAPHICS(shots);
-    ASSERT_TRUE(taken) << shots.Result().err;
-    const std::string& err = shots.Result().err;
-    size_t first = err.find("/Statue");
-    ASSERT_NE(first, std::string::npos) << err;
-    EXPECT_NE(err.find("NoSuchStatue.json"), std::string::npos) << err;
-    EXPECT_EQ(err.find("/Statue", first + 1), std::string::npos) << "one message: " << err;
-    Shot shot = shots.Load("0.2");
-    EXPECT_GT(
-        shot.Count(shot.All(), [](int r, int g, int b) { return r > 200 && b > 200 && g < 60; }),
-        500);
-    EXPECT_EQ(shot.Count(shot.All(), [](int r, int g, int) { return g > 200 && r < 60; }), 0)
-        << "the material's green is not drawn";
+   {"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": [0, 0, 0, 1]}]}, )") +
+                                    c.object + "]}",
+                                "0.2");
+        SKIP_WITHOUT_GRAPHICS(shots);
+        ASSERT_TRUE(taken) << c.path << ": " << shots.Result().err;
+        const std::string& err = shots.Result().err;
+        size_t first = err.find(std::string(c.path) + ":");
+        ASSERT_NE(first, std::string::npos) << err;
+        EXPECT_NE(err.find(c.file), std::string::npos) << err;
+        EXPECT_EQ(err.find(c.file, err.find(c.file) + 1), std::string::npos)
+            << "one message: " << err;
+        Shot shot = shots.Load("0.2");
+        EXPECT_GT(shot.Count(shot.All(),
+                             [](int r, int g, int b) { return r > 200 && b > 200 && g < 60; }),
+                  500)
+            << c.path;
+        EXPECT_EQ(shot.Count(shot.All(), [](int r, int g, int) { return g > 200 && r < 60; }), 0)
+            << c.path << ": the green of its own colour is not drawn";
+    }
 }
 
 TEST(SceneRendererTest, APictureSizeBeyondTheLimitIsRefused) {

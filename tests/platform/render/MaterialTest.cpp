@@ -61,7 +61,7 @@ TEST_F(MaterialTest, EachRendererChangesOnlyItsOwnInstanceOfASharedMaterial) {
     EXPECT_EQ(world.trace.Named("material.offset").at(0).fields["path"], "/B");
 }
 
-TEST_F(MaterialTest, SceneDataGivesMaterialsWithNamedTexturesAndRefusesUnknownNames) {
+TEST_F(MaterialTest, SceneDataGivesMaterialsWithNamedTexturesAndStandsInForMissingFiles) {
     testutil::AssetsRoot root(world.data.Path() / "root");
     root.Write("textures/gui/lookToMove.png", PngHeader(256, 64));
     root.Write("textures/broken.png", "not a picture");
@@ -72,11 +72,11 @@ TEST_F(MaterialTest, SceneDataGivesMaterialsWithNamedTexturesAndRefusesUnknownNa
         return scenes / (name + ".json");
     };
 
-    world.Engine().LoadFromFile(write("Good", R"({"objects": [{"name": "Hint", "components": [
+    const std::string good = R"({"objects": [{"name": "Hint", "components": [
         {"type": "MeshRenderer", "sortingOrder": 32767,
          "material": {"name": "Hint", "color": "#FF000080", "mainTexture": "gui/lookToMove",
-                      "mainTextureOffset": [0.15, 0]}}]}]})"),
-                                "Good");
+                      "mainTextureOffset": [0.15, 0]}}]}]})";
+    world.Engine().LoadFromFile(write("Good", good), "Good");
     world.Step();
     auto* hint = SceneObject::Find("Hint")->GetComponent<Renderer>();
     ASSERT_NE(hint, nullptr);
@@ -90,17 +90,22 @@ TEST_F(MaterialTest, SceneDataGivesMaterialsWithNamedTexturesAndRefusesUnknownNa
     EXPECT_NEAR(hint->GetColor().a, 128.0f / 255.0f, 1e-6f);
     EXPECT_EQ(hint->sharedMaterial->MainTextureOffset(), glm::vec2(0.15f, 0.0f));
 
+    // A texture file that is missing or unreadable leaves a magenta stand-in
+    // and one warning; a name outside the textures folder, or a bad member,
+    // refuses the scene.
     struct Case {
         const char* material;
         const char* expected;
+        bool loads;
     };
     const Case cases[] = {
         {R"({"mainTexture": "gui/lookToStop"})",
-         "MeshRenderer.material: mainTexture: no texture \"gui/lookToStop\" (looked for "
-         "assets/textures/gui/lookToStop.png)"},
-        {R"({"mainTexture": "broken"})", "broken.png is not a PNG picture"},
-        {R"({"mainTexture": "../settings"})", "\"../settings\" is not a texture name"},
-        {R"({"colour": "#FFFFFF"})", "MeshRenderer.material: unknown member \"colour\""},
+         "/X: MeshRenderer.material: no texture \"gui/lookToStop\" (looked for "
+         "assets/textures/gui/lookToStop.png); shown magenta",
+         true},
+        {R"({"mainTexture": "broken"})", "broken.png is not a PNG picture; shown magenta", true},
+        {R"({"mainTexture": "../settings"})", "\"../settings\" is not a texture name", false},
+        {R"({"colour": "#FFFFFF"})", "MeshRenderer.material: unknown member \"colour\"", false},
     };
     for (const Case& c : cases) {
         world.log.Clear();
@@ -112,7 +117,16 @@ TEST_F(MaterialTest, SceneDataGivesMaterialsWithNamedTexturesAndRefusesUnknownNa
         EXPECT_TRUE(world.log.Contains(c.expected))
             << "want: " << c.expected
             << "\ngot: " << (world.log.Lines().empty() ? "" : world.log.Lines()[0].text);
-        EXPECT_EQ(SceneManager::ActiveName(), "Good");
+        EXPECT_EQ(SceneManager::ActiveName(), c.loads ? "Bad" : "Good") << c.material;
+        if (c.loads) {
+            auto standIn =
+                SceneObject::Find("X")->GetComponent<Renderer>()->sharedMaterial->MainTexture();
+            ASSERT_NE(standIn, nullptr);
+            EXPECT_FALSE(standIn->missing.empty());
+            EXPECT_EQ(Texture::Find(standIn->name), nullptr) << "the stand-in is not kept by name";
+            world.Engine().LoadFromFile(write("Good", good), "Good");
+            world.Step();
+        }
     }
 
     auto made = Texture::Create("CP/Video", 2, 2, std::vector<uint8_t>(16, 255));

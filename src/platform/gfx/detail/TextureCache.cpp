@@ -63,7 +63,9 @@ GLuint TextureCache::For(const std::shared_ptr<Texture>& texture, const SceneObj
     }
     Entry entry;
     entry.source = texture;
-    if (texture->HasPixels() && texture->width > 0 && texture->height > 0) {
+    if (!texture->missing.empty()) {
+        // The scene's load already said which file is missing.
+    } else if (texture->HasPixels() && texture->width > 0 && texture->height > 0) {
         entry.id = MakeTexture(texture->width, texture->height, texture->rgba.data());
     } else if (!texture->name.empty()) {
         std::filesystem::path file = Paths::Assets() / "textures" / (texture->name + ".png");

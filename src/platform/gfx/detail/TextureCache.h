@@ -2,7 +2,8 @@
 // GL textures for the engine's textures, made on first use and dropped once
 // the engine's texture is gone. Named assets whose pixels the engine did not
 // keep are read from assets/textures/ here; a texture whose pixels cannot be
-// had is drawn magenta, with one error in the log naming it.
+// had is drawn magenta, with one error in the log naming it (a stand-in for a
+// missing file was named once already, when its scene was read).
 #include <memory>
 #include <string>
 #include <unordered_map>

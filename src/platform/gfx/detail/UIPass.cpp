@@ -127,6 +127,9 @@ void UIPass::DrawObject(const SceneObject& object, const UIBox& box, float alpha
                 color.a *= alpha;
                 bool missing = false;
                 GLuint id = textures_.For(texture, object, missing);
+                if (missing) {
+                    color = glm::vec4(1.0f, 0.0f, 1.0f, color.a);
+                }
                 DrawRect(id, box, {0, 0}, {1, 1}, color);
             } else if (auto* text = dynamic_cast<Text*>(component)) {
                 glm::vec4 color = ToVec(text->GetColor());
