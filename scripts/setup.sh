@@ -13,7 +13,7 @@ packages=(build-essential cmake ninja-build pkg-config
   libglfw3-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri fonts-dejavu-core
   libopenal-dev
   xvfb xauth
-  emscripten node-acorn chromium-headless-shell
+  emscripten node-acorn chromium-headless-shell openssl
   clang-14 libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do

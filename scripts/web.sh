@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the browser page into build-web/site/ (bash scripts/web.sh), or serves
-# that folder (bash scripts/web.sh --serve [--host H] [--port P], 127.0.0.1:8080
-# unless told otherwise; a phone on the same network needs the computer's address).
+# that folder (bash scripts/web.sh --serve [--host H] [--port P] [--https],
+# 127.0.0.1:8080 unless told otherwise; a phone on the same network needs the
+# computer's address, and --https for its motion sensors: a certificate made
+# for that run alone, never kept).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build="$here/build-web"
@@ -11,17 +13,19 @@ if [ "${1:-}" = "--serve" ]; then
   shift
   host=127.0.0.1
   port=8080
+  tls=()
   while [ $# -gt 0 ]; do
     case "$1" in
       --host) host=${2:?--host needs an address}; shift 2 ;;
       --port) port=${2:?--port needs a number}; shift 2 ;;
-      *) echo "web.sh: unknown option $1 (usage: web.sh [--serve [--host H] [--port P]])" >&2; exit 2 ;;
+      --https) tls=(--https); shift ;;
+      *) echo "web.sh: unknown option $1 (usage: web.sh [--serve [--host H] [--port P] [--https]])" >&2; exit 2 ;;
     esac
   done
   [ -f "$site/index.html" ] || { echo "web.sh: no page in $site: run bash scripts/web.sh first" >&2; exit 1; }
-  exec python3 "$here/tools/serve_site.py" --root "$site" --host "$host" --port "$port"
+  exec python3 "$here/tools/serve_site.py" --root "$site" --host "$host" --port "$port" "${tls[@]}"
 elif [ $# -gt 0 ]; then
-  echo "web.sh: unknown option $1 (usage: web.sh [--serve [--host H] [--port P]])" >&2
+  echo "web.sh: unknown option $1 (usage: web.sh [--serve [--host H] [--port P] [--https]])" >&2
   exit 2
 fi
 

@@ -7,7 +7,9 @@
 // Play (no seconds=): the game in the page's canvas on WebGL 2, on the wall
 // clock, drawn by the same renderer as the desktop window's, with the same
 // player controls fed by the canvas's touches and mouse (through the
-// toolchain's GLFW) and by the page's stick, back control and head.
+// toolchain's GLFW) and by the page's stick, back control and head. Its sound
+// device opens within the start screen's tap (a browser lets an audio context
+// run only after a gesture) and closes while the page is hidden.
 //
 // A timed run (seconds=S) steps the fixed clock as fast as the page allows,
 // yielding to the browser every few milliseconds so that its requests and
@@ -30,6 +32,7 @@
 #include "app/runner/TraceWriter.h"
 #include "app/web/PageQuery.h"
 #include "frame/SceneLoader.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Paths.h"
@@ -74,6 +77,33 @@ EM_JS(void, dp_page_stick, (int shown), {
     if (window.DinoPage)
         window.DinoPage.stickShown(!!shown);
 });
+// The sound device is the toolchain's OpenAL over one audio context: it is
+// resumed here in case the browser made it suspended, and its state is told
+// on the console ("dinopark: sound running").
+EM_JS(void, dp_sound_opened, (), {
+    var ctx = typeof AL != "undefined" && AL.currentCtx && AL.currentCtx.audioCtx;
+    if (!ctx)
+        return;
+    var told = "";
+    var tell = function() {
+        if (ctx.state != told)
+            console.log("dinopark: sound " + (told = ctx.state));
+    };
+    ctx.onstatechange = tell;
+    if (ctx.state == "suspended")
+        ctx.resume().catch(function(){});
+    tell();
+});
+// The toolchain's OpenAL leaves a destroyed context's audio context running:
+// it is closed before the device goes, so that a hidden page holds none.
+EM_JS(void, dp_sound_closing, (), {
+    var ctx = typeof AL != "undefined" && AL.currentCtx && AL.currentCtx.audioCtx;
+    if (!ctx || ctx.state == "closed")
+        return;
+    ctx.onstatechange = null;
+    ctx.close().catch(function(){});
+    console.log("dinopark: sound closed");
+});
 // The canvas's size in device pixels (at most two per CSS pixel).
 EM_JS(int, dp_canvas_width, (), {
     var c = Module.canvas;
@@ -95,11 +125,27 @@ struct Page {
     std::vector<WindowEvent> events;
     bool vrShown = false;
     bool stickShown = true;
+    bool soundOn = false;
     long frames = 0;
     double logicMilliseconds = 0;
 };
 
 Page* gPage = nullptr;
+
+void StartSound(Page& page) {
+    if (!page.soundOn && platform::AudioDevice::Start()) {
+        page.soundOn = true;
+        dp_sound_opened();
+    }
+}
+
+void StopSound(Page& page) {
+    if (page.soundOn) {
+        dp_sound_closing();
+        platform::AudioDevice::Stop();
+        page.soundOn = false;
+    }
+}
 
 double NowMilliseconds() {
     using namespace std::chrono;
@@ -236,8 +282,9 @@ bool StartDrawing(Page& page, std::string& error) {
 }  // namespace
 
 // The page was hidden (true) or shown again (false): the game pauses as a
-// phone's does in the background, and keeps its preferences before the
-// browser may discard the page.
+// phone's does in the background, goes silent, and keeps its preferences
+// before the browser may discard the page. Sound comes back with a fresh
+// device, mixing from the present rather than over the time away.
 extern "C" EMSCRIPTEN_KEEPALIVE void dp_page_visibility(int hidden) {
     if (!gPage || !gPage->run) {
         return;
@@ -246,6 +293,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void dp_page_visibility(int hidden) {
     engine.SetApplicationPaused(hidden != 0);
     if (hidden) {
         engine.Preferences().Save();
+    }
+    if (gPage->options.command == web::PageOptions::Command::Play) {
+        hidden ? StopSound(*gPage) : StartSound(*gPage);
     }
 }
 
@@ -327,6 +377,8 @@ int main(int argc, char** argv) {
             p.renderer->Render(p.window->Width(), p.window->Height(),
                                p.window->SurfaceFramebuffer());
         };
+        // Still inside the start screen's tap (main is called from it).
+        StartSound(page);
     }
     dp_page_started();
     emscripten_set_main_loop(Frame, 0, false);

@@ -194,9 +194,14 @@ class Browser:
         self.context = None
         self.page("Page.navigate", url=url)
 
-    def evaluate(self, expression):
+    def add_script(self, source):
+        """Runs `source` in every page opened after this, before the page's own scripts."""
+        self.page("Page.addScriptToEvaluateOnNewDocument", source=source)
+
+    def evaluate(self, expression, gesture=False):
+        """The value of `expression` in the page; `gesture`: as from the player's tap."""
         result = self.page("Runtime.evaluate", expression=expression, returnByValue=True,
-                           awaitPromise=True)
+                           awaitPromise=True, userGesture=gesture)
         if "exceptionDetails" in result:
             raise RuntimeError(f"{expression}: {result['exceptionDetails']}")
         return result["result"].get("value")

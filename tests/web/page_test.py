@@ -25,6 +25,33 @@ MENU_TO_PARK = json.dumps([
     {"at": 5.5, "tap": "3DButton"},
 ])
 
+# Watches the page's audio contexts and what they are given to play.
+SOUND_PROBE = """(function () {
+  var probe = window.dpSoundProbe = { contexts: [], buffers: 0, peak: 0 };
+  var Original = window.AudioContext;
+  window.AudioContext = function (options) {
+    var context = options ? new Original(options) : new Original();
+    probe.contexts.push(context);
+    return context;
+  };
+  window.AudioContext.prototype = Original.prototype;
+  var start = AudioBufferSourceNode.prototype.start;
+  AudioBufferSourceNode.prototype.start = function () {
+    probe.buffers++;
+    var b = this.buffer;
+    for (var c = 0; b && c < b.numberOfChannels; c++) {
+      var d = b.getChannelData(c);
+      for (var i = 0; i < d.length; i++) probe.peak = Math.max(probe.peak, Math.abs(d[i]));
+    }
+    return start.apply(this, arguments);
+  };
+  probe.report = function () {
+    var last = probe.contexts[probe.contexts.length - 1];
+    return { states: probe.contexts.map(function (c) { return c.state; }),
+             buffers: probe.buffers, peak: probe.peak, seconds: last ? last.currentTime : 0 };
+  };
+})();"""
+
 
 def first(events, predicate):
     return next((e for e in events if predicate(e)), None)
@@ -85,9 +112,10 @@ class PageTest(unittest.TestCase):
         self.browser.evaluate("""new Promise(function (done) {
             (function wait() {
                 var play = document.getElementById("play");
-                if (play && !play.disabled) { play.click(); done(); } else setTimeout(wait, 20);
+                if (play && !play.disabled) done(); else setTimeout(wait, 20);
             })();
         })""")
+        self.browser.evaluate('document.getElementById("play").click()', gesture=True)
 
     def wait_trace(self, predicate, timeout=60):
         line = self.browser.wait_console(
@@ -118,6 +146,34 @@ class PageTest(unittest.TestCase):
         sky = mean(region(pixels, 0, 0, width // 10, height // 10))
         ground = mean(region(pixels, 0, height * 9 // 10, width // 10, height))
         self.assertGreater(abs(luminance(sky) - luminance(ground)), 20)
+
+    def test_sound_plays_after_the_start_tap_and_rests_while_the_page_is_hidden(self):
+        self.browser.add_script(SOUND_PROBE)
+        self.play("?trace=console")
+        self.browser.wait_console(lambda l: l == "dinopark: sound running", 30)
+        self.wait_trace(lambda e: e["event"] == "scene.active" and e["scene"] == "Menu")
+        self.browser.pump(2.0)
+        heard = self.browser.evaluate("dpSoundProbe.report()")
+        self.assertEqual(heard["states"], ["running"], "one audio context, running")
+        self.assertGreater(heard["buffers"], 20, "the mix streams to the device")
+        self.assertGreater(heard["peak"], 0.02, "the menu's music is in it")
+        self.assertGreater(heard["seconds"], 1.0, "the device's clock runs")
+
+        def set_hidden(hidden):
+            self.browser.evaluate(f"""Object.defineProperty(document, "hidden",
+                {{ configurable: true, get: function () {{ return {str(hidden).lower()}; }} }});
+                document.dispatchEvent(new Event("visibilitychange"))""")
+
+        set_hidden(True)
+        self.browser.wait_console(lambda l: l == "dinopark: sound closed", 10)
+        hidden = self.browser.evaluate("dpSoundProbe.report()")
+        self.assertEqual(hidden["states"], ["closed"], "a hidden page holds no audio context")
+        set_hidden(False)
+        self.browser.pump(1.5)
+        back = self.browser.evaluate("dpSoundProbe.report()")
+        self.assertEqual(back["states"], ["closed", "running"], "sound comes back when shown")
+        self.assertGreater(back["buffers"], hidden["buffers"])
+        self.assertFalse([l for l in self.browser.console if l.startswith("uncaught")])
 
     def test_vr_mode_shows_two_halves_through_the_lenses(self):
         self.play("?trace=console&pref=PrefVRMode=1&scene=IslandPark")
@@ -230,6 +286,41 @@ class PageTest(unittest.TestCase):
         events = self.run_page("?scene=Splash&seconds=4&trace=console")
         count = first(events, lambda e: e["event"] == "pref.set" and e["key"] == "VisitCounter")
         self.assertEqual(count["value"], 2)
+
+
+class ServeTest(unittest.TestCase):
+    def test_https_serves_the_page_with_a_certificate_of_that_run_alone(self):
+        import hashlib
+        import ssl
+        import subprocess
+        import urllib.request
+        temporary = tempfile.mkdtemp(prefix="dinopark-serve-")
+        self.addCleanup(shutil.rmtree, temporary, True)
+        server = subprocess.Popen(
+            [sys.executable, os.path.join(HERE, "..", "..", "tools", "serve_site.py"),
+             "--root", SITE, "--port", "0", "--https"],
+            stdout=subprocess.PIPE, text=True,
+            env={**os.environ, "TMPDIR": temporary, "DP_SERVE_QUIET": "1"})
+        try:
+            fingerprint = server.stdout.readline().strip().rsplit(" ", 1)[-1]
+            url = server.stdout.readline().strip().rsplit(" ", 1)[-1]
+            self.assertTrue(url.startswith("https://127.0.0.1:"), url)
+            self.assertTrue(os.listdir(temporary), "the certificate lives in a temporary folder")
+            # The phone is told to trust exactly the certificate whose fingerprint was shown.
+            context = ssl.create_default_context()
+            context.check_hostname = False
+            context.verify_mode = ssl.CERT_NONE
+            with urllib.request.urlopen(url, context=context, timeout=10) as answer:
+                self.assertIn(b"<canvas", answer.read())
+            port = int(url.rstrip("/").rsplit(":", 1)[-1])
+            der = ssl.PEM_cert_to_DER_cert(ssl.get_server_certificate(("127.0.0.1", port)))
+            shown = hashlib.sha256(der).hexdigest().upper()
+            self.assertEqual(fingerprint.replace(":", ""), shown)
+        finally:
+            server.terminate()
+            server.wait(10)
+            server.stdout.close()
+        self.assertEqual(os.listdir(temporary), [], "nothing of the certificate is kept")
 
 
 if __name__ == "__main__":
