@@ -1,9 +1,12 @@
 #pragma once
 // Runs the dinopark executable as a player or a designer would, capturing its
 // exit status and output.
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -26,33 +29,110 @@ inline std::string ReadAll(const std::filesystem::path& p) {
     return s.str();
 }
 
+// The program `name` on the PATH, or "".
+inline std::string FindProgram(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        size_t end = dirs.find(':', start);
+        std::filesystem::path candidate =
+            std::filesystem::path(dirs.substr(start, end - start)) / name;
+        if (std::filesystem::exists(candidate)) {
+            return candidate.string();
+        }
+        if (end == std::string::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    return {};
+}
+
+// A program running beside the test (no shell involved), standard output and
+// error to files; `env` entries ("NAME=value") are set for it alone.
+class Process {
+  public:
+    Process(const std::string& exe, const std::vector<std::string>& args,
+            const std::vector<std::string>& env = {}) {
+        pid_ = fork();
+        if (pid_ == 0) {
+            FILE* o = std::freopen(outPath().c_str(), "w", stdout);
+            FILE* e = std::freopen(errPath().c_str(), "w", stderr);
+            (void)o;
+            (void)e;
+            for (const auto& kv : env) {
+                putenv(const_cast<char*>(kv.c_str()));
+            }
+            std::vector<char*> argv;
+            argv.push_back(const_cast<char*>(exe.c_str()));
+            for (auto& a : args) {
+                argv.push_back(const_cast<char*>(a.c_str()));
+            }
+            argv.push_back(nullptr);
+            execv(exe.c_str(), argv.data());
+            _exit(127);
+        }
+    }
+    ~Process() {
+        if (!waited_) {
+            kill(pid_, SIGKILL);
+            Wait(60.0);
+        }
+    }
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    // False once the program has ended.
+    bool Running() {
+        if (waited_) {
+            return false;
+        }
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            Collect(status);
+            return false;
+        }
+        return true;
+    }
+    // Waits up to `seconds` for the end (then kills it: exit code -1).
+    ProcessResult Wait(double seconds) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (Running() && std::chrono::steady_clock::now() < until) {
+            usleep(20000);
+        }
+        if (!waited_) {
+            kill(pid_, SIGKILL);
+            int status = 0;
+            waitpid(pid_, &status, 0);
+            Collect(status);
+            result_.exitCode = -1;
+        }
+        return result_;
+    }
+    // What the program wrote to its standard error so far.
+    std::string ErrSoFar() const { return ReadAll(errPath()); }
+
+  private:
+    std::filesystem::path outPath() const { return io_ / "out.txt"; }
+    std::filesystem::path errPath() const { return io_ / "err.txt"; }
+    void Collect(int status) {
+        waited_ = true;
+        result_.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result_.out = ReadAll(outPath());
+        result_.err = ReadAll(errPath());
+    }
+
+    TempDir io_;
+    pid_t pid_ = -1;
+    bool waited_ = false;
+    ProcessResult result_;
+};
+
 // Runs `exe` with `args` (no shell involved), standard output and error to files.
 inline ProcessResult RunProgram(const std::string& exe, const std::vector<std::string>& args) {
-    TempDir io;
-    auto outPath = io / "out.txt";
-    auto errPath = io / "err.txt";
-    pid_t pid = fork();
-    if (pid == 0) {
-        FILE* o = std::freopen(outPath.c_str(), "w", stdout);
-        FILE* e = std::freopen(errPath.c_str(), "w", stderr);
-        (void)o;
-        (void)e;
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(exe.c_str()));
-        for (auto& a : args) {
-            argv.push_back(const_cast<char*>(a.c_str()));
-        }
-        argv.push_back(nullptr);
-        execv(exe.c_str(), argv.data());
-        _exit(127);
-    }
-    ProcessResult r;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = ReadAll(outPath);
-    r.err = ReadAll(errPath);
-    return r;
+    Process p(exe, args);
+    return p.Wait(1e9);
 }
 
 inline ProcessResult RunDinopark(const std::vector<std::string>& args) {
