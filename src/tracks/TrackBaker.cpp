@@ -41,7 +41,17 @@ struct Sample {
     glm::dquat rotation;
     const Drive* drive = nullptr;
     int segment = -1;  // -1: the closing stretch
+    // A self-banking stretch (points): its direction, how fast it turns
+    // (degrees of heading per metre, positive to the right) and the most
+    // roll it may take; the roll is set once the speed there is known.
+    double heading = 0.0, pitch = 0.0, turnRate = 0.0, bankLimit = 0.0;
 };
+
+// Heading and pitch in degrees of a direction.
+void HeadingPitch(const glm::dvec3& d, double& heading, double& pitch) {
+    heading = std::atan2(d.x, d.z) * 180.0 / kPi;
+    pitch = std::asin(std::clamp(d.y / glm::length(d), -1.0, 1.0)) * 180.0 / kPi;
+}
 
 glm::dquat Orientation(double heading, double pitch, double roll) {
     return glm::angleAxis(Rad(heading), glm::dvec3(0, 1, 0)) *
@@ -92,6 +102,10 @@ class Lap {
     }
 
     void Add(const Segment& s, int index) {
+        if (s.kind == Segment::Kind::Points) {
+            AddPoints(s, index);
+            return;
+        }
         const int n = std::max(1, static_cast<int>(std::ceil(s.length / kStep)));
         const double ds = s.length / n;
         const double pitchIn = pitch_;
@@ -122,6 +136,8 @@ class Lap {
                 case Segment::Kind::Loop:
                     pitch = pitchIn + 360.0 * x;
                     break;
+                case Segment::Kind::Points:
+                    break;  // AddPoints
             }
             // The point moves along the direction half way through the step.
             const double xm = (k - 0.5) / n;
@@ -150,6 +166,83 @@ class Lap {
         }
         heading_ = headingIn + s.turn;
         pitch_ = s.kind == Segment::Kind::Loop || s.kind == Segment::Kind::Hill ? 0.0 : s.pitch;
+    }
+
+    // Through the given points on cubic spans whose tangents at each point
+    // lie along the chords on either side (weighted by their lengths), the
+    // first one along the way the track already runs, so the track turns
+    // smoothly in and out of the points wherever they lead.
+    void AddPoints(const Segment& s, int index) {
+        const Drive* drive = s.drive ? &*s.drive : nullptr;
+        std::vector<glm::dvec3> p{position_};
+        for (const Vec3& v : s.points) {
+            const glm::dvec3 next{v[0], v[1], v[2]};
+            if (glm::length(next - p.back()) < 0.5) {
+                throw DescriptionError(s.where + ": points[" + std::to_string(p.size() - 1) +
+                                       "] is less than 0.5 m from the point before it");
+            }
+            p.push_back(next);
+        }
+        const size_t m = p.size();
+        std::vector<glm::dvec3> tangent(m);
+        tangent[0] = Direction(heading_, pitch_);
+        for (size_t i = 1; i + 1 < m; ++i) {
+            const glm::dvec3 in = p[i] - p[i - 1], out = p[i + 1] - p[i];
+            tangent[i] = glm::normalize(in / glm::length(in) * glm::length(out) +
+                                        out / glm::length(out) * glm::length(in));
+        }
+        tangent[m - 1] = glm::normalize(p[m - 1] - p[m - 2]);
+        if (samples_.empty()) {
+            Push(drive, index, heading_, pitch_, 0.0);
+        }
+        double carry = 0.0;  // metres walked since the last sample
+        for (size_t i = 0; i + 1 < m; ++i) {
+            const double chord = glm::length(p[i + 1] - p[i]);
+            const glm::dvec3 d0 = tangent[i] * chord, d1 = tangent[i + 1] * chord;
+            auto at = [&](double u) {
+                const double u2 = u * u, u3 = u2 * u;
+                return (2 * u3 - 3 * u2 + 1) * p[i] + (u3 - 2 * u2 + u) * d0 +
+                       (-2 * u3 + 3 * u2) * p[i + 1] + (u3 - u2) * d1;
+            };
+            auto velocity = [&](double u) {
+                const double u2 = u * u;
+                return (6 * u2 - 6 * u) * p[i] + (3 * u2 - 4 * u + 1) * d0 +
+                       (-6 * u2 + 6 * u) * p[i + 1] + (3 * u2 - 2 * u) * d1;
+            };
+            auto acceleration = [&](double u) {
+                return (12 * u - 6) * p[i] + (6 * u - 4) * d0 + (-12 * u + 6) * p[i + 1] +
+                       (6 * u - 2) * d1;
+            };
+            const int fine = std::max(100, static_cast<int>(chord / kStep) * 8);
+            glm::dvec3 last = p[i];
+            for (int k = 1; k <= fine; ++k) {
+                const double u = static_cast<double>(k) / fine;
+                const glm::dvec3 here = at(u);
+                carry += glm::length(here - last);
+                last = here;
+                if (carry < kStep && !(i + 2 == m && k == fine)) {
+                    continue;
+                }
+                carry = 0.0;
+                position_ = here;
+                const glm::dvec3 v = velocity(u), a = acceleration(u);
+                double heading, pitch;
+                HeadingPitch(v, heading, pitch);
+                const double flat = v.x * v.x + v.z * v.z;
+                const double turnRate =
+                    flat > 1e-12 ? (v.z * a.x - v.x * a.z) / flat / glm::length(v) * 180.0 / kPi
+                                 : 0.0;
+                Push(drive, index, heading, pitch, 0.0);
+                Sample& sample = samples_.back();
+                sample.heading = heading;
+                sample.pitch = pitch;
+                sample.turnRate = turnRate;
+                sample.bankLimit = s.bank;
+            }
+        }
+        position_ = p.back();
+        samples_.back().position = position_;
+        HeadingPitch(tangent[m - 1], heading_, pitch_);
     }
 
     // A cubic from where the last segment ended to the station start, leaving
@@ -289,6 +382,44 @@ void Run(const TrackDescription& t, const std::vector<Sample>& samples, double s
     }
 }
 
+// Self-banking stretches roll as far as the train's speed and the turn ask
+// (no sideways push at that speed: tan(roll) = v² κ / g), within their limit,
+// averaged over a few metres so the roll never snaps; the roll fades out
+// toward stretches that are not self-banking.
+std::vector<Sample> Bank(const std::vector<Sample>& samples, const std::vector<double>& speed) {
+    std::vector<Sample> out = samples;
+    const size_t n = samples.size();
+    std::vector<double> wanted(n, 0.0);
+    bool any = false;
+    for (size_t i = 0; i < n; ++i) {
+        const Sample& s = samples[i];
+        if (s.bankLimit <= 0.0) {
+            continue;
+        }
+        any = true;
+        const double lateral = speed[i] * speed[i] * Rad(s.turnRate) / kGravity;
+        wanted[i] = -std::clamp(std::atan(lateral) * 180.0 / kPi, -s.bankLimit, s.bankLimit);
+    }
+    if (!any) {
+        return out;
+    }
+    constexpr int kHalfWindow = 80;  // samples each side: 4 m
+    std::vector<double> prefix(n + 1, 0.0);
+    for (size_t i = 0; i < n; ++i) {
+        prefix[i + 1] = prefix[i] + wanted[i];
+    }
+    for (size_t i = 0; i < n; ++i) {
+        if (samples[i].bankLimit <= 0.0) {
+            continue;
+        }
+        const size_t lo = i >= kHalfWindow ? i - kHalfWindow : 0;
+        const size_t hi = std::min(n, i + kHalfWindow + 1);
+        const double roll = (prefix[hi] - prefix[lo]) / static_cast<double>(2 * kHalfWindow + 1);
+        out[i].rotation = Orientation(samples[i].heading, samples[i].pitch, roll);
+    }
+    return out;
+}
+
 // Our own number text: fixed decimals with trailing zeros cut (one kept).
 void AppendNumber(std::string& out, double value, int decimals) {
     char text[48];
@@ -378,6 +509,7 @@ std::vector<BakedClip> BakeTrack(const TrackDescription& t, TrackReport* report)
                                " m, shorter than the stop; end the segments further away");
     }
     Run(t, samples, total - t.stopLength, distance, speed, time);
+    const std::vector<Sample> banked = Bank(samples, speed);
     const double lapTime = std::round(time.back() * 1000.0) / 1000.0;
 
     if (report) {
@@ -425,7 +557,7 @@ std::vector<BakedClip> BakeTrack(const TrackDescription& t, TrackReport* report)
         const double f = std::clamp(
             (along - distance[i]) / std::max(1e-12, distance[i + 1] - distance[i]), 0.0, 1.0);
         position = glm::mix(samples[i].position, samples[i + 1].position, f);
-        rotation = glm::slerp(samples[i].rotation, samples[i + 1].rotation, f);
+        rotation = glm::slerp(banked[i].rotation, banked[i + 1].rotation, f);
     };
 
     const std::vector<double> keyTimes = KeyTimes(lapTime, t.keyStep);

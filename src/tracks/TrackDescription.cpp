@@ -124,7 +124,7 @@ Drive ReadDrive(const json& j, const std::string& where) {
 Segment ReadSegment(const json& j, const std::string& where) {
     Object(j, where,
            {"type", "length", "turn", "radius", "pitch", "height", "offset", "bank", "turns",
-            "rise", "drive"});
+            "rise", "points", "drive"});
     Segment s;
     s.where = where;
     const std::string type = j.contains("type") ? Text(j["type"], At(where, "type")) : "";
@@ -166,9 +166,20 @@ Segment ReadSegment(const json& j, const std::string& where) {
         s.length = std::sqrt(around * around + rise * rise);
         s.pitch = std::atan2(rise, around) * 180.0 / kPi;
         Optional(j, "bank", where, s.bank, -80, 80);
+    } else if (type == "points") {
+        s.kind = Segment::Kind::Points;
+        if (!j.contains("points")) {
+            Fail(At(where, "points"), "a points segment needs \"points\"");
+        }
+        const json& list = List(j["points"], At(where, "points"));
+        for (size_t i = 0; i < list.size(); ++i) {
+            s.points.push_back(Vector(list[i], At(At(where, "points"), i)));
+        }
+        Optional(j, "bank", where, s.bank, 0, 80);
     } else {
         Fail(At(where, "type"),
-             "expected \"straight\", \"curve\", \"hill\", \"loop\" or \"helix\", got " +
+             "expected \"straight\", \"curve\", \"hill\", \"loop\", \"helix\" or \"points\", "
+             "got " +
                  j.value("type", json()).dump());
     }
     if (j.contains("drive")) {

@@ -28,13 +28,15 @@ struct Drive {
 };
 
 struct Segment {
-    enum class Kind { Straight, Curve, Hill, Loop, Helix } kind = Kind::Straight;
-    double length = 0.0;  // metres along the track
-    double turn = 0.0;    // heading change, degrees (positive: to the right)
-    double pitch = 0.0;   // pitch at the end, degrees (positive: nose up)
-    double height = 0.0;  // Hill: how high it rises and falls again
-    double offset = 0.0;  // Loop: sideways shift across the loop, metres
-    double bank = 0.0;    // roll into the turn, degrees, eased in and out
+    enum class Kind { Straight, Curve, Hill, Loop, Helix, Points } kind = Kind::Straight;
+    double length = 0.0;       // metres along the track
+    double turn = 0.0;         // heading change, degrees (positive: to the right)
+    double pitch = 0.0;        // pitch at the end, degrees (positive: nose up)
+    double height = 0.0;       // Hill: how high it rises and falls again
+    double offset = 0.0;       // Loop: sideways shift across the loop, metres
+    double bank = 0.0;         // roll into the turn, degrees, eased in and out; Points: the most
+                               // roll its self-banking turns may take
+    std::vector<Vec3> points;  // Points: world metres the track passes through, in order
     std::optional<Drive> drive;
     std::string where;  // "segments[3]" for messages
 };

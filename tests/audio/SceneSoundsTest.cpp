@@ -47,13 +47,14 @@ TEST(SceneSoundsTest, TheSteelCoasterScreechesOnTimeAndRocksFallBehindTheCrest) 
     Pointer::Touch().Tap(SceneObject::FindByPath("/Coaster/Train/Cart1/Board/StartButton"));
     world.Step();
     EXPECT_EQ(Clips(world.Plays("/SoundManager/Sfx")), std::vector<std::string>{"Click"});
-    world.RunTo(8);
+    world.RunTo(24);
     EXPECT_NEAR(FirstPlay(world, "/RideSounds/CaveScreech"), 4.5, 1.5 * kFrame);
-    // The lead cart tops the first hill about 5.5 s in; the volume reaches
-    // 3 m either side of it and the rocks come 1.5 s after the cart enters.
+    // The lead cart tops the lift about 20.5 s in, at 2 m/s; the volume
+    // reaches 3 m either side of the crest and the rocks come 1.5 s after
+    // the cart enters.
     const double rocks = FirstPlay(world, "/RideSounds/CrestRockFall");
-    EXPECT_GT(rocks, 5.5);
-    EXPECT_LT(rocks, 7.0);
+    EXPECT_GT(rocks, 19.5);
+    EXPECT_LT(rocks, 21.5);
 }
 
 }  // namespace

@@ -35,6 +35,12 @@ std::ostream& operator<<(std::ostream& out, const Ride& r) {
 }
 
 const Ride kRides[] = {
+    {"SteelCoaster",
+     "/Coaster/Train/Cart1",
+     20,
+     3,
+     {"clip.play /Tunnel/Lights", "clip.play /RaptorCave/Door", "animator.trigger /TerenZoox",
+      "animator.param /Dinosaurs/Trex", "audio.play /RideSounds/CrestRockFall"}},
     {"Condor", "/Coaster/Train/Cart1", 18, 3},
     {"StegoRide",
      "/Coaster/Train/Cart1",

@@ -40,20 +40,30 @@ struct SteelCoasterWorld : RideWorld {
     void Tap(const std::string& button) { Pointer::Touch().Tap(&Object(kBoard + button)); }
 };
 
-TEST(SteelCoasterSceneTest, TwoMoreTrainsRunAQuarterAndAHalfOfTheRideAhead) {
+TEST(SteelCoasterSceneTest, OneTrainRidesOneLapFromTheStationBackToRestInIt) {
     SteelCoasterWorld world;
     world.Step(60);
     auto& coaster = world.Get<CoasterControllerSWLXR>("/Coaster");
     EXPECT_FALSE(coaster.Enabled());
-    ASSERT_EQ(coaster.trainIndices, (std::vector<int>{0, 0, 0, 1, 1, 1, 2, 2, 2}));
-    const float lead = coaster.cartAnimations[0]->States().front().Time();
-    for (size_t k = 0; k < coaster.cartAnimations.size(); ++k) {
-        ClipPlayer& cart = *coaster.cartAnimations[k];
-        EXPECT_FLOAT_EQ(cart.Owner().GetComponent<AnimationDelay>()->delay,
-                        24.25f * float(coaster.trainIndices[k]));
-        EXPECT_NEAR(cart.States().front().Time() - lead, 24.25f * float(coaster.trainIndices[k]),
-                    1.5f / 60)
-            << cart.Owner().Path();
+    ASSERT_EQ(coaster.trainIndices, (std::vector<int>{0, 0, 0}));
+    SceneObject& seat = world.Object("/Coaster/Train/Cart1");
+    const glm::vec3 station = seat.Position();
+    world.Tap("StartButton");
+    const double started = world.Now();
+    const float lap = world.Get<RideControll>("/RideControl").time;
+    EXPECT_FLOAT_EQ(lap, coaster.cartAnimations[0]->States().front().Clip().Length());
+    world.RunUntil(started + lap / 2);
+    EXPECT_GT(glm::length(seat.Position() - station), 20.0f) << "out on the track";
+    world.RunUntil(started + lap + 5.0);
+    EXPECT_LT(glm::length(seat.Position() - station), 1e-3f) << "back in the station";
+    const glm::vec3 after = seat.Position();
+    world.Step(120);
+    EXPECT_EQ(seat.Position(), after) << "and it stays there";
+    for (size_t k = 1; k < coaster.cartAnimations.size(); ++k) {
+        EXPECT_NEAR(glm::distance(coaster.cartAnimations[k]->Owner().Position(),
+                                  coaster.cartAnimations[k - 1]->Owner().Position()),
+                    2.6f, 0.05f)
+            << "the carts stop behind one another";
     }
 }
 
@@ -64,13 +74,9 @@ TEST(SteelCoasterSceneTest, TheTrainsHoldAtTheStationUntilTheBoardStartsThem) {
     world.RunUntil(20.0);
     EXPECT_EQ(seat.Position(), station) << "no ride before the start";
     EXPECT_EQ(world.DinosaurEvents().size(), 0u);
-    auto& coaster = world.Get<CoasterControllerSWLXR>("/Coaster");
-    const float ahead = coaster.cartAnimations[3]->States().front().Time();
-    EXPECT_FLOAT_EQ(ahead, 24.25f) << "the trains ahead wait where they stand";
     world.Tap("StartButton");
-    world.Step(60);
-    EXPECT_GT(glm::length(seat.Position() - station), 1.0f);
-    EXPECT_NEAR(coaster.cartAnimations[3]->States().front().Time(), ahead + 1.0f, 2.0f / 60);
+    world.Step(120);
+    EXPECT_GT(glm::length(seat.Position() - station), 2.0f) << "easing out of the station";
 }
 
 TEST(SteelCoasterSceneTest, TheRideWakesThePterosaurTheRaptorAndTheTrexInTurn) {
@@ -98,9 +104,8 @@ TEST(SteelCoasterSceneTest, TheBoardStartsTheRideOnceRidesAgainByReloadingAndLea
     world.Tap("StartButton");
     world.Step();
     EXPECT_EQ(world.Count("audio.play", "path", "/Coaster/Train/Cart1/Music"), 1);
-    EXPECT_FLOAT_EQ(world.Get<RideControll>("/RideControl").time, 120.0f) << "one lap";
 
-    world.RunUntil(15.0);
+    world.RunUntil(23.0);
     EXPECT_EQ(world.DinosaurEvents().size(), 1u);
     const int loads = world.Count("scene.load", "scene", "SteelCoaster");
     world.Tap("RestartButton");

@@ -169,6 +169,68 @@ TEST(TrackBakerTest, CartsTrailTheLeadByTheirSpacingAlongTheTrack) {
     }
 }
 
+// Degrees in (-180, 180].
+float Signed(float degrees) {
+    return std::remainder(degrees, 360.0f);
+}
+
+// The key whose position is nearest to `at`.
+size_t NearestKey(const json& keys, glm::vec3 at) {
+    size_t best = 0;
+    for (size_t i = 1; i < keys.size(); ++i) {
+        if (glm::distance(KeyAt(keys, i), at) < glm::distance(KeyAt(keys, best), at)) {
+            best = i;
+        }
+    }
+    return best;
+}
+
+TEST(TrackBakerTest, APointsStretchPassesThroughItsPointsAndBanksForTheSpeedWithinItsLimit) {
+    // Out of the station and, held at 10 m/s, round half a circle of 12 m
+    // to the right given as points: 10 m/s on that circle asks for a 40°
+    // roll, more than the stretch's limit of 35°.
+    json points = json::array();
+    for (int deg = 30; deg <= 180; deg += 30) {
+        const double a = deg * 3.14159265358979 / 180.0;
+        points.push_back({12 - 12 * std::cos(a), 1.0, 10 + 12 * std::sin(a)});
+    }
+    const json d = {
+        {"track",
+         {{"clip", "TestCart"},
+          {"start", {0, 1, 0}},
+          {"keyStep", 0.05},
+          {"segments",
+           {{{"type", "straight"}, {"length", 10}, {"drive", {{"kind", "station"}, {"speed", 2}}}},
+            {{"type", "points"},
+             {"bank", 35},
+             {"points", points},
+             {"drive", {{"kind", "launch"}, {"speed", 10}, {"accel", 30}}}}}}}}};
+    const json lead = json::parse(BakeJson(d).front().text);
+    const json& position = lead["position"];
+    const json& rotation = lead["rotation"];
+    for (const auto& p : points) {
+        const glm::vec3 at{p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
+        EXPECT_LT(glm::distance(KeyAt(position, NearestKey(position, at)), at), 0.3f) << p.dump();
+    }
+    // Half way round, on the circle's far side: rolled as far as allowed,
+    // the way a banked curve to the right rolls.
+    const size_t middle = NearestKey(position, {12, 1, 22});
+    EXPECT_NEAR(Signed(KeyAt(rotation, middle).z), -35.0f, 0.5f);
+    const json curve = json::parse(BakeJson(SmallCoaster()).front().text);
+    float curveRoll = 0.0f;  // the most-rolled key of its banked turn to the right
+    for (size_t i = 0; i < curve["rotation"].size(); ++i) {
+        const float roll = Signed(KeyAt(curve["rotation"], i).z);
+        curveRoll = std::abs(roll) > std::abs(curveRoll) ? roll : curveRoll;
+    }
+    EXPECT_LT(curveRoll, -10.0f) << "both turn to the right and lower that side";
+    float most = 0.0f;
+    for (size_t i = 0; i < rotation.size(); ++i) {
+        most = std::max(most, std::abs(Signed(KeyAt(rotation, i).z)));
+    }
+    EXPECT_LE(most, 35.01f) << "never past the limit";
+    EXPECT_EQ(Signed(KeyAt(rotation, 10).z), 0.0f) << "level in the station";
+}
+
 TEST(TrackBakerTest, ADescriptionThatCannotBeBakedSaysWhereAndWhy) {
     struct Case {
         const char* what;
@@ -186,6 +248,12 @@ TEST(TrackBakerTest, ADescriptionThatCannotBeBakedSaysWhereAndWhy) {
          "track.segments[3].ptich: unknown key"},
         {"an unknown shape", [](json& d) { d["track"]["segments"][4]["type"] = "corkscrew"; },
          "track.segments[4].type: expected"},
+        {"points on top of one another",
+         [](json& d) {
+             d["track"]["segments"][4] = {{"type", "points"},
+                                          {"points", {{0, 20, 30}, {0, 20, 30.2}}}};
+         },
+         "track.segments[4]: points[1] is less than 0.5 m from the point before it"},
         {"a part that turns too far between keys",
          [](json& d) {
              d = {
