@@ -3,10 +3,13 @@
 // waiting on timers of one period (so that they fall due together), at the
 // fixed 60 fps clock. Root: the walkers are scene roots; nested: each is the
 // child of a moved, turned and scaled parent. Reported per frame: the mean
-// and the worst frame of the timed loop, in this thread's CPU time.
+// and the worst frame of the timed loop, in this thread's CPU time (and in wall
+// time, which bench/side_by_side.py compares with the other engine's frames),
+// and the mean of the frames where the timers fall due against the others'.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
@@ -84,20 +87,37 @@ void BM_Walkers(benchmark::State& state) {
         timers->StartRoutine(timers->Tick(0.1));
     }
     w.engine->RunFrames(60);
-    double worst = 0.0;
-    double total = 0.0;
-    long frames = 0;
+    using Wall = std::chrono::steady_clock;
+    double worst = 0.0, total = 0.0, wallWorst = 0.0, wallTotal = 0.0, dueTotal = 0.0;
+    long frames = 0, dueFrames = 0;
     for (auto _ : state) {
+        const long resumes = timers->resumes;
+        const auto wallStart = Wall::now();
         const double start = ThreadMicros();
         w.engine->Step();
         const double us = ThreadMicros() - start;
+        const double wallUs =
+            std::chrono::duration<double, std::micro>(Wall::now() - wallStart).count();
         worst = std::max(worst, us);
         total += us;
+        wallWorst = std::max(wallWorst, wallUs);
+        wallTotal += wallUs;
         ++frames;
+        if (timers->resumes != resumes) {
+            dueTotal += us;
+            ++dueFrames;
+        }
     }
-    state.counters["mean_us"] = total / static_cast<double>(frames);
+    const double count = static_cast<double>(frames);
+    state.counters["mean_us"] = total / count;
     state.counters["worst_us"] = worst;
-    state.counters["ns_per_walker"] = total * 1000.0 / static_cast<double>(frames) / n;
+    state.counters["ns_per_walker"] = total * 1000.0 / count / n;
+    state.counters["wall_mean_us"] = wallTotal / count;
+    state.counters["wall_worst_us"] = wallWorst;
+    // The frames where the 1,000 timers resume against the other frames.
+    state.counters["due_mean_us"] = dueFrames ? dueTotal / static_cast<double>(dueFrames) : 0.0;
+    state.counters["other_mean_us"] =
+        frames > dueFrames ? (total - dueTotal) / static_cast<double>(frames - dueFrames) : 0.0;
     benchmark::DoNotOptimize(timers->resumes);
 }
 BENCHMARK(BM_Walkers)

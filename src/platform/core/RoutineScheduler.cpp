@@ -19,12 +19,6 @@ using detail::RoutineEntry;
 using detail::RoutineRecord;
 using State = RoutineRecord::State;
 
-namespace {
-bool Later(const auto& a, const auto& b) {
-    return a.due != b.due ? a.due > b.due : a.sequence > b.sequence;
-}
-}  // namespace
-
 RoutineScheduler::RoutineScheduler() = default;
 
 RoutineScheduler::~RoutineScheduler() {
@@ -165,11 +159,6 @@ void RoutineScheduler::StopEverything() {
     }
 }
 
-void RoutineScheduler::PushHeap(std::vector<TimeEntry>& heap, TimeEntry entry) {
-    heap.push_back(entry);
-    std::push_heap(heap.begin(), heap.end(), [](auto& a, auto& b) { return Later(a, b); });
-}
-
 void RoutineScheduler::WaitTime(RoutineRecord* r, double seconds, bool realtime) {
     double base = realtime ? unscaledTime_ : time_;
     (realtime ? realtimeStaged_ : timeStaged_)
@@ -196,12 +185,12 @@ void RoutineScheduler::RunOn(RoutineRecord* r) {
 void RoutineScheduler::BeginFrame(double time, double unscaledTime, long /*frame*/) {
     time_ = time;
     unscaledTime_ = unscaledTime;
-    for (auto& e : timeStaged_) {
-        PushHeap(timeHeap_, e);
+    for (const TimeEntry& e : timeStaged_) {
+        timeWheel_.Insert(e);
     }
     timeStaged_.clear();
-    for (auto& e : realtimeStaged_) {
-        PushHeap(realtimeHeap_, e);
+    for (const TimeEntry& e : realtimeStaged_) {
+        realtimeWheel_.Insert(e);
     }
     realtimeStaged_.clear();
     // nextFrame_ holds the routines that went on waiting from its own walk;
@@ -217,12 +206,10 @@ void RoutineScheduler::BeginFrame(double time, double unscaledTime, long /*frame
     opsStaged_.clear();
 }
 
-void RoutineScheduler::PopDue(std::vector<TimeEntry>& heap, double now) {
-    auto cmp = [](auto& a, auto& b) { return Later(a, b); };
-    while (!heap.empty() && heap.front().ready <= now) {
-        std::pop_heap(heap.begin(), heap.end(), cmp);
-        TimeEntry e = heap.back();
-        heap.pop_back();
+void RoutineScheduler::TakeDue(detail::TimingWheel<TimeEntry>& wheel, double now) {
+    due_.clear();
+    wheel.TakeDue(now, due_);
+    for (const TimeEntry& e : due_) {
         if (Valid(e.record, e.token)) {
             runNow_.push_back({e.record, e.token});
         }
@@ -246,8 +233,8 @@ void RoutineScheduler::StepRoutines() {
     }
     nextFrame_.Truncate(kept);
     runNow_.clear();
-    PopDue(timeHeap_, time_);
-    PopDue(realtimeHeap_, unscaledTime_);
+    TakeDue(timeWheel_, time_);
+    TakeDue(realtimeWheel_, unscaledTime_);
     if (!ops_.empty()) {
         size_t keep = 0;
         for (size_t i = 0; i < ops_.size(); ++i) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "common/TestWorld.h"
@@ -91,6 +93,45 @@ TEST(RoutineWaitTest, WaitEndsOnFirstFrameAtOrAfterItsTime) {
         EXPECT_EQ(r->marks[1].second, c.expectedFrame) << "wait of " << c.seconds << " s";
         w.engine.reset();
     }
+}
+
+TEST(RoutineWaitTest, LongWaitsLandOnTheirFrameAndEqualWaitsKeepTheirOrder) {
+    // Waits beyond a few seconds are kept apart from the near ones until they
+    // come close; they still land on their frame. Waits of one length begun
+    // in one frame resume in the order they began, whenever they fall due
+    // together, and a wait that never ends holds back none of them.
+    testutil::TestWorld w;
+    std::vector<Runner*> runners;
+    for (int i = 0; i < 6; ++i) {
+        runners.push_back(SceneObject::Create("R")->AddComponent<Runner>());
+    }
+    w.Step();
+    runners[0]->StartRoutine(runners[0]->Waits(std::numeric_limits<double>::quiet_NaN()));
+    runners[1]->StartRoutine(runners[1]->Waits(20.0));
+    runners[2]->StartRoutine(runners[2]->Waits(100.0));
+    for (int i = 3; i < 6; ++i) {
+        runners[i]->StartRoutine(runners[i]->Waits(9.0));
+    }
+    std::vector<Runner*> order;
+    for (int frame = 0; frame < 6100; ++frame) {
+        w.Step();
+        for (Runner* r : runners) {
+            if (r->marks.size() == 2 && r->marks[1].second == w.Frame() &&
+                std::find(order.begin(), order.end(), r) == order.end()) {
+                order.push_back(r);
+            }
+        }
+    }
+    EXPECT_EQ(runners[0]->marks.size(), 1u) << "a wait of NaN seconds never ends";
+    ASSERT_EQ(runners[1]->marks.size(), 2u);
+    EXPECT_EQ(runners[1]->marks[1].second, 1201);
+    ASSERT_EQ(runners[2]->marks.size(), 2u);
+    EXPECT_EQ(runners[2]->marks[1].second, 6001);
+    ASSERT_EQ(order.size(), 5u);
+    EXPECT_EQ(runners[3]->marks[1].second, 541);
+    EXPECT_EQ(order[0], runners[3]);
+    EXPECT_EQ(order[1], runners[4]);
+    EXPECT_EQ(order[2], runners[5]);
 }
 
 TEST_F(RoutineTest, NextFrameAndEndOfFrame) {
@@ -321,6 +362,34 @@ TEST(ScheduledCallTest, DelayRepeatAndCancel) {
     c->ScheduleCall("Ping", 1.0f);
     SceneObject::Destroy(&c->Owner());
     world.RunUntil(8);  // the call dies with its script
+}
+
+class ChainCaller : public Script {
+  public:
+    std::vector<std::string> calls;
+    void First() {
+        calls.push_back("First");
+        ScheduleCall("Now", 0.0f);  // already due: runs in this step
+        CancelCall("Third");        // due in this step too, but not yet run
+    }
+    void Second() { calls.push_back("Second"); }
+    void Third() { calls.push_back("Third"); }
+    void Now() { calls.push_back("Now"); }
+};
+REGISTER_SCRIPT(ChainCaller, method("First", &ChainCaller::First),
+                method("Second", &ChainCaller::Second), method("Third", &ChainCaller::Third),
+                method("Now", &ChainCaller::Now));
+
+TEST(ScheduledCallTest, ACallMayScheduleAndCancelCallsOfItsOwnStep) {
+    testutil::TestWorld world;
+    auto* c = SceneObject::Create("C")->AddComponent<ChainCaller>();
+    world.Step();
+    c->ScheduleCall("Third", 0.5f);
+    c->ScheduleCall("Second", 0.5f);
+    c->ScheduleCall("First", 0.49f);
+    world.RunUntil(0.6);
+    EXPECT_EQ(c->calls, (std::vector<std::string>{"First", "Second", "Now"}));
+    EXPECT_FALSE(c->IsCallScheduled("Third"));
 }
 
 TEST(ScheduledCallTest, FloatDelaysAndPeriodsLandOnTheirFrames) {

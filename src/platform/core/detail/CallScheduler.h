@@ -1,7 +1,8 @@
 #pragma once
-// Internal: scheduled calls by name. Due calls sit in a min-heap on scaled
-// time; a call (or a repeat) that becomes due is run at the scheduled-call
-// step of the first frame at or after its time, at most once per frame.
+// Internal: scheduled calls by name. Calls sit in a timing wheel on scaled
+// time (detail/TimingWheel.h); a call (or a repeat) that becomes due is run at
+// the scheduled-call step of the first frame at or after its time, at most
+// once per frame.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 
 #include "platform/core/NamedCall.h"
 #include "platform/core/Ref.h"
+#include "platform/core/detail/TimingWheel.h"
 
 namespace platform {
 
@@ -40,7 +42,13 @@ class CallScheduler {
         double period;
         bool cancelled;
     };
-    std::vector<Call> heap_;
+    // Calls `f(call)` for every call not yet run or repeated.
+    template <class F>
+    void ForEachPending(F&& f);
+
+    detail::TimingWheel<Call> wheel_;
+    std::vector<Call> due_;  // the calls of the running step, in their order
+    size_t next_ = 0;        // the next of them to run
     std::vector<Call> repeats_;
     uint64_t sequence_ = 0;
 };

@@ -2,8 +2,9 @@
 // Internal: the engine's routine scheduler.
 //
 // Guarantees:
-// - a waiting routine costs nothing per frame: timed waits sit in a min-heap
-//   (one per clock) and only its top is looked at;
+// - a waiting routine costs nothing per frame: timed waits sit in a timing
+//   wheel (one per clock, detail/TimingWheel.h) and a frame looks only at the
+//   slots its clock step passes over;
 // - a wait begun in frame F is first examined in frame F + 1, so a wait never
 //   ends in the frame that began it (Wait(0) means the next frame);
 // - waits allocate nothing in steady state: records are pooled, lists keep
@@ -27,6 +28,7 @@
 #include "platform/core/Routine.h"
 #include "platform/core/detail/RoutineQueue.h"
 #include "platform/core/detail/RoutineRecord.h"
+#include "platform/core/detail/TimingWheel.h"
 
 namespace platform {
 
@@ -111,8 +113,7 @@ class RoutineScheduler {
     static bool Valid(const detail::RoutineRecord* record, uint32_t token) {
         return record->token == token;
     }
-    static void PushHeap(std::vector<TimeEntry>& heap, TimeEntry entry);
-    void PopDue(std::vector<TimeEntry>& heap, double now);
+    void TakeDue(detail::TimingWheel<TimeEntry>& wheel, double now);
 
     // Records live in blocks so that neighbouring routines share cache lines;
     // a record never moves, so handles may point at it.
@@ -125,7 +126,8 @@ class RoutineScheduler {
     double unscaledTime_ = 0.0;
     uint64_t sequence_ = 0;
 
-    std::vector<TimeEntry> timeHeap_, realtimeHeap_;
+    detail::TimingWheel<TimeEntry> timeWheel_, realtimeWheel_;
+    std::vector<TimeEntry> due_;
     std::vector<TimeEntry> timeStaged_, realtimeStaged_;
     detail::RoutineQueue nextFrame_, nextFrameStaged_;
     detail::RoutineQueue endOfFrame_, endOfFrameRunning_;
