@@ -12,7 +12,7 @@ packages=(build-essential cmake ninja-build pkg-config
   python3 ca-certificates
   libglfw3-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri fonts-dejavu-core
   libopenal-dev
-  xvfb xauth libx11-dev
+  xvfb xauth libx11-dev imagemagick
   emscripten node-acorn chromium-headless-shell openssl
   clang-14 libclang-rt-14-dev)
 missing=()

@@ -57,7 +57,7 @@ TEST(CheckTest, EachBrokenFileGetsOnePreciseLine) {
          R"({"objects": [{"name": "Sign", "components": [{"type": "MeshRenderer", "mesh": "Quad",
               "material": {"mainTexture": "signs/NoSuchSign"}}]}]})",
          "/Sign: MeshRenderer.material: no texture \"signs/NoSuchSign\" (looked for "
-         "assets/textures/signs/NoSuchSign.png); shown magenta"},
+         "assets/textures/signs/NoSuchSign.png and .jpg); shown magenta"},
         {"missing-track-clip",
          R"({"objects": [{"name": "Track", "components": [{"type": "MeshRenderer", "mesh": "track/NoSuchClip"}]}]})",
          "/Track: MeshRenderer.mesh: "},

@@ -2,10 +2,15 @@
 // menu board, with the ride order the remote settings give.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "menu/MenuTestSupport.h"
 #include "menu/SceneButtonInMenu.h"
 #include "menu/SceneButtonInPark.h"
+#include "platform/core/Paths.h"
+#include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ScrollBar.h"
 #include "platform/ui/Text.h"
 #include "settings/GameSettings.h"
@@ -54,6 +59,12 @@ struct RideBoard {
     std::string CaptionOf(menutest::Visit& visit, int n) const {
         return visit.Get<Text>(buttonPath + std::to_string(n) + "/Text").GetText();
     }
+    // The name of the picture the button shows, "" for none.
+    std::string PictureOf(menutest::Visit& visit, int n) const {
+        const auto& picture =
+            visit.Get<Image>(buttonPath + std::to_string(n) + "/Picture").Picture();
+        return picture ? picture->name : "";
+    }
 };
 
 TEST(MenuPanelsTest, RideButtonsFollowTheRemoteOrderAsFarAsItGoes) {
@@ -87,6 +98,8 @@ TEST(MenuPanelsTest, RideButtonsFollowTheRemoteOrderAsFarAsItGoes) {
             visit.Open(board.scene);
             for (const auto& [n, scene] : c.expected) {
                 EXPECT_EQ(board.SceneOf(visit, n), scene) << "button " << n;
+                EXPECT_EQ(board.PictureOf(visit, n), std::string("rides/") + scene)
+                    << "button " << n << " shows its ride";
             }
             if (c.order.size() == 2) {
                 EXPECT_EQ(board.CaptionOf(visit, 1), "Wheel");
@@ -96,6 +109,20 @@ TEST(MenuPanelsTest, RideButtonsFollowTheRemoteOrderAsFarAsItGoes) {
                 EXPECT_EQ(visit.world.log.Count(c.logged), 1);
             }
         }
+    }
+}
+
+TEST(MenuPanelsTest, EveryRideHasAShippedPictureSmallEnoughForTheBrowsersDownload) {
+    testutil::TestWorld world;
+    for (const std::string& scene : zentik::GameSettings::coasters_order) {
+        SCOPED_TRACE(scene);
+        std::string error;
+        auto picture = Texture::Find("rides/" + scene, &error);
+        ASSERT_NE(picture, nullptr) << error;
+        EXPECT_EQ(picture->width, 160);
+        EXPECT_EQ(picture->height, 90);
+        EXPECT_LT(std::filesystem::file_size(Paths::Assets() / picture->file), 16 * 1024)
+            << picture->file;
     }
 }
 

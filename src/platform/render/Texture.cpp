@@ -50,6 +50,55 @@ bool ReadPngSize(const std::filesystem::path& file, int& width, int& height, std
     return true;
 }
 
+// The size a JPEG file declares in its frame header (a SOF marker), which
+// comes after the markers of tables and metadata; each marker segment gives its
+// own length, so the walk reads only headers and skips the rest.
+bool ReadJpegSize(const std::filesystem::path& file, int& width, int& height, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot open " + file.string();
+        return false;
+    }
+    auto notJpeg = [&] {
+        error = file.string() + " is not a JPEG picture";
+        return false;
+    };
+    unsigned char soi[2] = {};
+    if (!in.read(reinterpret_cast<char*>(soi), 2) || soi[0] != 0xFF || soi[1] != 0xD8) {
+        return notJpeg();
+    }
+    for (;;) {
+        unsigned char marker[4] = {};
+        if (!in.read(reinterpret_cast<char*>(marker), 4) || marker[0] != 0xFF) {
+            return notJpeg();
+        }
+        const int kind = marker[1];
+        const int length = (marker[2] << 8) | marker[3];
+        if (length < 2) {
+            return notJpeg();
+        }
+        // SOF0 to SOF15 but for DHT (C4), JPG (C8) and DAC (CC).
+        if (kind >= 0xC0 && kind <= 0xCF && kind != 0xC4 && kind != 0xC8 && kind != 0xCC) {
+            unsigned char frame[5] = {};
+            if (length < 7 || !in.read(reinterpret_cast<char*>(frame), 5)) {
+                return notJpeg();
+            }
+            height = (frame[1] << 8) | frame[2];
+            width = (frame[3] << 8) | frame[4];
+            if (width == 0 || height == 0) {
+                error = file.string() + " declares a size of " + std::to_string(width) + " x " +
+                        std::to_string(height);
+                return false;
+            }
+            return true;
+        }
+        if (kind == 0xD9 || kind == 0xDA) {  // end of image or scan data before any frame
+            return notJpeg();
+        }
+        in.seekg(length - 2, std::ios::cur);
+    }
+}
+
 // A name is a place under assets/textures, never a way out of it.
 bool IsTextureName(std::string_view name) {
     return !name.empty() && name.find("..") == std::string_view::npos && name.front() != '/' &&
@@ -84,17 +133,22 @@ std::shared_ptr<Texture> Texture::Find(std::string_view name, std::string* error
         return it->second;
     }
     std::string why;
-    const std::string relative = "textures/" + std::string(name) + ".png";
     if (!IsTextureName(name)) {
         why = "\"" + std::string(name) + "\" is not a texture name";
     } else {
+        const std::string png = "textures/" + std::string(name) + ".png";
+        const std::string jpg = "textures/" + std::string(name) + ".jpg";
+        const bool isPng = std::filesystem::exists(Paths::Assets() / png);
+        const std::string& relative = isPng ? png : jpg;
         const auto file = Paths::Assets() / relative;
         int w = 0;
         int h = 0;
-        if (!std::filesystem::exists(file)) {
-            why = "no texture \"" + std::string(name) + "\" (looked for assets/" + relative + ")";
-        } else if (ReadPngSize(file, w, h, why)) {
+        if (!isPng && !std::filesystem::exists(file)) {
+            why =
+                "no texture \"" + std::string(name) + "\" (looked for assets/" + png + " and .jpg)";
+        } else if (isPng ? ReadPngSize(file, w, h, why) : ReadJpegSize(file, w, h, why)) {
             auto t = Create(std::string(name), w, h);
+            t->file = relative;
             named.emplace(std::string(name), t);
             return t;
         }

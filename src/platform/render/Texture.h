@@ -4,9 +4,11 @@
 // over with its pixels, or a render target that a video draws into. Headless
 // runs need only the name and size; pixels are kept when the maker has them.
 //
-// Named assets are the PNG files assets/textures/<name>.png (the name may hold
-// '/' for sub-folders); only the file's header is read. Textures made at run
-// time can be registered under a name so that data and scripts find them too.
+// Named assets are the picture files assets/textures/<name>.png, else
+// <name>.jpg (the name may hold '/' for sub-folders; photograph-like pictures
+// such as the ride pictures are JPEG to keep the browser's download small);
+// only the file's header is read. Textures made at run time can be registered
+// under a name so that data and scripts find them too.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,8 +29,11 @@ class Texture {
     std::vector<std::uint8_t> rgba;
     bool renderTarget = false;  // drawn into (by a video), not loaded
     // Set on the stand-in that scene data gets for a named asset whose file is
-    // missing or not a PNG picture: why it could not be had. Drawn magenta.
+    // missing or not a PNG or JPEG picture: why it could not be had. Drawn magenta.
     std::string missing;
+    // The asset file the texture was found as, relative to the assets folder
+    // ("textures/menu/Park.png"); empty for textures made at run time.
+    std::string file;
 
     bool HasPixels() const { return !rgba.empty(); }
 
@@ -40,7 +45,7 @@ class Texture {
                                                        std::string name = {});
     // The texture named `name`: a registered one, else the asset file, read
     // once and kept for the engine's life. Null with `error` set when neither
-    // exists or the file is not a PNG picture.
+    // exists or the file is not a PNG or JPEG picture.
     static std::shared_ptr<Texture> Find(std::string_view name, std::string* error = nullptr);
     // Makes `texture` findable under its name until the engine ends (replaces
     // an earlier one of that name).

@@ -6,6 +6,7 @@
 #include "AssetsRoot.h"
 #include "common/TestWorld.h"
 #include "platform/core/SceneManager.h"
+#include "platform/io/Picture.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture.h"
 
@@ -101,7 +102,7 @@ TEST_F(MaterialTest, SceneDataGivesMaterialsWithNamedTexturesAndStandsInForMissi
     const Case cases[] = {
         {R"({"mainTexture": "gui/lookToStop"})",
          "/X: MeshRenderer.material: no texture \"gui/lookToStop\" (looked for "
-         "assets/textures/gui/lookToStop.png); shown magenta",
+         "assets/textures/gui/lookToStop.png and .jpg); shown magenta",
          true},
         {R"({"mainTexture": "broken"})", "broken.png is not a PNG picture; shown magenta", true},
         {R"({"mainTexture": "../settings"})", "\"../settings\" is not a texture name", false},
@@ -132,6 +133,37 @@ TEST_F(MaterialTest, SceneDataGivesMaterialsWithNamedTexturesAndStandsInForMissi
     auto made = Texture::Create("CP/Video", 2, 2, std::vector<uint8_t>(16, 255));
     Texture::Register(made);
     EXPECT_EQ(Texture::Find("CP/Video"), made) << "registered textures come first";
+}
+
+TEST_F(MaterialTest, JpegAssetsAreFoundWithTheSizeTheirFrameHeaderDeclares) {
+    testutil::AssetsRoot root(world.data.Path() / "root");
+    io::Picture picture;
+    picture.width = 160;
+    picture.height = 90;
+    picture.rgba.assign(160 * 90 * 4, 200);
+    const std::string jpeg = picture.EncodeJpeg(80).value();
+    root.Write("textures/rides/Condor.jpg", jpeg);
+    root.Write("textures/rides/Both.jpg", jpeg);
+    root.Write("textures/rides/Both.png", PngHeader(32, 16));
+    root.Write("textures/rides/Text.jpg", "not a picture");
+    root.Write("textures/rides/Cut.jpg", jpeg.substr(0, 40));
+
+    auto condor = Texture::Find("rides/Condor");
+    ASSERT_NE(condor, nullptr);
+    EXPECT_EQ(condor->width, 160);
+    EXPECT_EQ(condor->height, 90);
+    EXPECT_EQ(condor->file, "textures/rides/Condor.jpg") << "what the renderer decodes";
+    auto both = Texture::Find("rides/Both");
+    ASSERT_NE(both, nullptr);
+    EXPECT_EQ(both->file, "textures/rides/Both.png") << "a PNG of the same name comes first";
+    EXPECT_EQ(both->width, 32);
+
+    for (const char* name : {"rides/Text", "rides/Cut"}) {
+        std::string error;
+        EXPECT_EQ(Texture::Find(name, &error), nullptr) << name;
+        EXPECT_NE(error.find(std::string(name) + ".jpg is not a JPEG picture"), std::string::npos)
+            << error;
+    }
 }
 
 }  // namespace

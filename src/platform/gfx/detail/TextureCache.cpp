@@ -68,7 +68,9 @@ GLuint TextureCache::For(const std::shared_ptr<Texture>& texture, const SceneObj
     } else if (texture->HasPixels() && texture->width > 0 && texture->height > 0) {
         entry.id = MakeTexture(texture->width, texture->height, texture->rgba.data());
     } else if (!texture->name.empty()) {
-        std::filesystem::path file = Paths::Assets() / "textures" / (texture->name + ".png");
+        std::filesystem::path file =
+            Paths::Assets() /
+            (texture->file.empty() ? "textures/" + texture->name + ".png" : texture->file);
         std::string error;
         if (auto picture = io::Picture::Load(file, &error)) {
             entry.id = MakeTexture(picture->width, picture->height, picture->rgba.data());
