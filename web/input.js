@@ -2,11 +2,15 @@
 // - 3D mode: touches on the picture reach the game as the window's own
 //   pointer (a tap at its point, a drag looks around); the on-screen stick
 //   walks and the back control stands for the phone's back key;
-// - VR mode (the game switches to the viewer): fullscreen, landscape where
-//   the browser allows, the phone's orientation turns the head (after the
-//   motion-sensor permission where the browser asks for one), and a tap
-//   anywhere on the picture is the viewer's button (the game's controls
-//   see it as a press). Leaving VR mode undoes all of it.
+// - VR mode (the game switches to the viewer): where the browser offers an
+//   immersive VR session, that session: its frames step the game with the
+//   viewer's pose as the head and each eye's view, its compositor shows
+//   them through the lenses, and its select is the viewer's button. Else
+//   fullscreen, landscape where the browser allows, the phone's orientation
+//   turns the head (after the motion-sensor permission where the browser
+//   asks for one), and a tap anywhere on the picture is the viewer's button
+//   (the game's controls see it as a press). Leaving VR mode undoes all of it;
+//   ending the immersive session (the browser's own control) leaves VR mode.
 (function () {
   "use strict";
   var stick = document.getElementById("stick");
@@ -130,8 +134,109 @@
     return Promise.resolve();
   }
 
+  // --- the browser's immersive VR ---------------------------------------------
+  // The session's frames run the game (its own frame loop paused meanwhile);
+  // each hands over the head and both eyes' views as 78 floats (see
+  // dp_immersive_frame in app/web/WebMain.cpp).
+  var immersive = { offered: false, session: null, space: null, framebuffer: 0, frame: 0 };
+  if (navigator.xr && typeof navigator.xr.isSessionSupported === "function") {
+    navigator.xr.isSessionSupported("immersive-vr").then(function (yes) {
+      immersive.offered = !!yes;
+    }, function () {});
+  }
+  function times(a, b) {  // column-major 4x4 matrices, a * b
+    var m = new Array(16);
+    for (var c = 0; c < 4; c++) {
+      for (var r = 0; r < 4; r++) {
+        var v = 0;
+        for (var k = 0; k < 4; k++) v += a[k * 4 + r] * b[c * 4 + k];
+        m[c * 4 + r] = v;
+      }
+    }
+    return m;
+  }
+  function eyeView(views, eye) {
+    for (var i = 0; i < views.length; i++) if (views[i].eye === eye) return views[i];
+    return views[eye === "left" ? 0 : views.length - 1];
+  }
+  function onImmersiveFrame(time, frame) {
+    var session = frame.session;
+    if (session !== immersive.session) return;
+    session.requestAnimationFrame(onImmersiveFrame);
+    var pose = frame.getViewerPose(immersive.space);
+    var layer = session.renderState.baseLayer;
+    if (!pose || !layer || !pose.views.length) return;
+    GL.framebuffers[immersive.framebuffer] = layer.framebuffer;
+    var o = pose.transform.orientation;
+    var euler = toEulerYXZ([o.x, o.y, o.z, o.w]);
+    var f = new Float32Array(HEAPF32.buffer, immersive.frame, 78);
+    f[0] = immersive.framebuffer;
+    f[1] = layer.framebufferWidth;
+    f[2] = layer.framebufferHeight;
+    f[3] = -euler[0] / DEG;
+    f[4] = -euler[1] / DEG;
+    f[5] = euler[2] / DEG;
+    var head = pose.transform.inverse.matrix;
+    ["left", "right"].forEach(function (eye, e) {
+      var view = eyeView(pose.views, eye);
+      var at = 6 + e * 36;
+      f.set(times(head, view.transform.matrix), at);
+      f.set(view.projectionMatrix, at + 16);
+      var v = layer.getViewport(view);
+      f.set([v.x, v.y, v.width, v.height], at + 32);
+    });
+    call("dp_immersive_frame", immersive.frame);
+  }
+  function onImmersiveEnd() {
+    GL.framebuffers[immersive.framebuffer] = null;
+    Module._free(immersive.frame);
+    immersive.session = null;
+    call("dp_immersive", 0);
+    // The player closed the session with the browser's own control.
+    if (vr) call("dp_back");
+  }
+  function enterImmersive() {
+    var gl = Module.ctx;
+    return navigator.xr.requestSession("immersive-vr").then(function (session) {
+      var ready = typeof gl.makeXRCompatible === "function" ? gl.makeXRCompatible() : null;
+      return Promise.resolve(ready).then(function () {
+        // The game draws each eye itself and copies it in: the layer needs no depth.
+        var layer = new XRWebGLLayer(session, gl,
+                                     { antialias: false, depth: false, stencil: false, alpha: false });
+        session.updateRenderState({ baseLayer: layer });
+        return session.requestReferenceSpace("local");
+      }).then(function (space) {
+        if (!vr) { session.end(); return; }
+        immersive.session = session;
+        immersive.space = space;
+        immersive.framebuffer = GL.getNewId(GL.framebuffers);
+        immersive.frame = Module._malloc(78 * 4);
+        session.addEventListener("selectstart", function () { call("dp_viewer_button", 1); });
+        session.addEventListener("selectend", function () { call("dp_viewer_button", 0); });
+        session.addEventListener("end", onImmersiveEnd);
+        call("dp_immersive", 1);
+        session.requestAnimationFrame(onImmersiveFrame);
+        console.log("dinopark: VR through the browser's immersive session");
+      }, function (error) {
+        session.end().catch(function () {});
+        throw error;
+      });
+    });
+  }
+
   // --- entering and leaving VR mode --------------------------------------------
   function enterVR() {
+    if (immersive.offered && Module.ctx) {
+      enterImmersive().catch(function (error) {
+        console.warn("dinopark: no immersive VR session (" + error.message + ")");
+        if (vr) enterOwnVR();
+      });
+      return;
+    }
+    enterOwnVR();
+  }
+  function enterOwnVR() {
+    console.log("dinopark: VR through the phone's orientation");
     var root = document.documentElement;
     var full = root.requestFullscreen ? root.requestFullscreen({ navigationUI: "hide" }) : null;
     Promise.resolve(full).catch(function () {}).then(function () {
@@ -142,6 +247,10 @@
     askForMotion();
   }
   function leaveVR() {
+    if (immersive.session) {
+      immersive.session.end().catch(function () {});
+      return;
+    }
     window.removeEventListener("deviceorientation", onOrientation);
     yawZero = null;
     if (screen.orientation && screen.orientation.unlock) {

@@ -7,9 +7,13 @@
 // Play (no seconds=): the game in the page's canvas on WebGL 2, on the wall
 // clock, drawn by the same renderer as the desktop window's, with the same
 // player controls fed by the canvas's touches and mouse (through the
-// toolchain's GLFW) and by the page's stick, back control and head. Its sound
-// device opens within the start screen's tap (a browser lets an audio context
-// run only after a gesture) and closes while the page is hidden.
+// toolchain's GLFW) and by the page's stick, back control and head. In VR
+// mode, where the browser has an immersive session, its frames drive the game
+// and give the head and the eyes' views (its compositor undoes the lenses);
+// elsewhere the phone's orientation is the head and the game draws its own
+// stereo and lens pass. Its sound device opens within the start screen's tap
+// (a browser lets an audio context run only after a gesture) and closes while
+// the page is hidden.
 //
 // A timed run (seconds=S) steps the fixed clock as fast as the page allows,
 // yielding to the browser every few milliseconds so that its requests and
@@ -20,6 +24,7 @@
 #include <GLFW/glfw3.h>
 
 #include <chrono>
+#include <glm/gtc/type_ptr.hpp>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -126,6 +131,12 @@ struct Page {
     bool vrShown = false;
     bool stickShown = true;
     bool soundOn = false;
+    // While the browser's immersive session runs: its frames step the game
+    // (the page's own frame loop is paused) and give the eyes' views.
+    bool immersive = false;
+    platform::gfx::EyeView eyes[2];
+    unsigned immersiveFramebuffer = 0;
+    int immersiveWidth = 0, immersiveHeight = 0;
     long frames = 0;
     double logicMilliseconds = 0;
 };
@@ -182,7 +193,7 @@ void PlayFrame(Page& page) {
     platform::Engine& engine = page.run->Engine();
     const int width = dp_canvas_width();
     const int height = dp_canvas_height();
-    if (width != page.window->Width() || height != page.window->Height()) {
+    if (!page.immersive && (width != page.window->Width() || height != page.window->Height())) {
         glfwSetWindowSize(glfwGetCurrentContext(), width, height);
         WindowEvent resize;
         resize.kind = WindowEvent::Kind::Resize;
@@ -299,6 +310,47 @@ extern "C" EMSCRIPTEN_KEEPALIVE void dp_page_visibility(int hidden) {
     }
 }
 
+// The browser's immersive session began (true) or ended: while it runs, its
+// frames step the game through dp_immersive_frame.
+extern "C" EMSCRIPTEN_KEEPALIVE void dp_immersive(int running) {
+    if (!gPage || !gPage->run) {
+        return;
+    }
+    gPage->immersive = running != 0;
+    running ? emscripten_pause_main_loop() : emscripten_resume_main_loop();
+}
+
+// One frame of the immersive session. `frame` holds, as floats: the layer's
+// framebuffer (the page's name for it in the toolchain's GL), its width and
+// height in pixels, the head's pitch (down), yaw (right) and roll in degrees,
+// then per eye (left, right) its pose relative to the head (a column-major
+// 4x4), its projection (4x4) and its viewport (x, y, width, height).
+extern "C" EMSCRIPTEN_KEEPALIVE void dp_immersive_frame(const float* frame) {
+    if (!gPage || !gPage->run || !gPage->immersive) {
+        return;
+    }
+    Page& page = *gPage;
+    page.immersiveFramebuffer = static_cast<unsigned>(frame[0]);
+    page.immersiveWidth = static_cast<int>(frame[1]);
+    page.immersiveHeight = static_cast<int>(frame[2]);
+    platform::VRInput::SetHeadPose(glm::vec3(frame[3], frame[4], frame[5]));
+    for (int e = 0; e < 2; ++e) {
+        const float* eye = frame + 6 + e * 36;
+        platform::gfx::EyeView& view = page.eyes[e];
+        view.fromHead = glm::make_mat4(eye);
+        view.projection = glm::make_mat4(eye + 16);
+        view.viewport = glm::ivec4(eye[32], eye[33], eye[34], eye[35]);
+    }
+    PlayFrame(page);
+}
+
+// The viewer's button from the immersive session's select (pressed, let go).
+extern "C" EMSCRIPTEN_KEEPALIVE void dp_viewer_button(int down) {
+    if (gPage && gPage->run) {
+        down ? platform::VRInput::PressButton() : platform::VRInput::ReleaseButton();
+    }
+}
+
 // The page's on-screen stick, each axis from -1 to 1.
 extern "C" EMSCRIPTEN_KEEPALIVE void dp_stick(double x, double y) {
     if (gPage && gPage->run) {
@@ -374,8 +426,13 @@ int main(int argc, char** argv) {
         }
         page.run->Engine().System<platform::gfx::DrawStage>().draw = [] {
             Page& p = *gPage;
-            p.renderer->Render(p.window->Width(), p.window->Height(),
-                               p.window->SurfaceFramebuffer());
+            if (p.immersive) {
+                p.renderer->RenderEyes(p.eyes, p.immersiveWidth, p.immersiveHeight,
+                                       p.immersiveFramebuffer);
+            } else {
+                p.renderer->Render(p.window->Width(), p.window->Height(),
+                                   p.window->SurfaceFramebuffer());
+            }
         };
         // Still inside the start screen's tap (main is called from it).
         StartSound(page);

@@ -52,6 +52,106 @@ SOUND_PROBE = """(function () {
   };
 })();"""
 
+# A browser's immersive VR as a phone with a viewer would offer it: a session whose
+# frames come with the viewer's pose (turned by `yaw`, degrees to the right) and two
+# eyes' views, each half of a layer that is shown on the page's canvas after each frame.
+XR_STUB = """(function () {
+  var stub = window.dpXRStub = { yaw: 0, frames: 0, session: null };
+  function times(a, b) {
+    var m = new Float32Array(16);
+    for (var c = 0; c < 4; c++) for (var r = 0; r < 4; r++)
+      for (var k = 0; k < 4; k++) m[c * 4 + r] += a[k * 4 + r] * b[c * 4 + k];
+    return m;
+  }
+  function turn(degrees) {  // about +y, a turn to the right for positive degrees
+    var a = -degrees * Math.PI / 180, c = Math.cos(a), s = Math.sin(a);
+    return new Float32Array([c, 0, -s, 0, 0, 1, 0, 0, s, 0, c, 0, 0, 0, 0, 1]);
+  }
+  function shift(x) { return new Float32Array([1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, 0, 0, 1]); }
+  function transposed(m) {
+    var t = new Float32Array(16);
+    for (var c = 0; c < 4; c++) for (var r = 0; r < 4; r++) t[r * 4 + c] = m[c * 4 + r];
+    return t;
+  }
+  function perspective(aspect) {
+    var f = 1 / Math.tan(Math.PI / 4), n = 0.1, far = 1000;
+    return new Float32Array([f / aspect, 0, 0, 0, 0, f, 0, 0, 0, 0, (far + n) / (n - far), -1,
+                             0, 0, 2 * far * n / (n - far), 0]);
+  }
+  function Session() { this.listeners = {}; this.renderState = { baseLayer: null }; this.ended = false; }
+  Session.prototype.addEventListener = function (type, f) {
+    (this.listeners[type] = this.listeners[type] || []).push(f);
+  };
+  Session.prototype.dispatch = function (type) {
+    var self = this;
+    (this.listeners[type] || []).forEach(function (f) { f({ session: self, type: type }); });
+  };
+  Session.prototype.updateRenderState = function (state) {
+    if (state.baseLayer) this.renderState.baseLayer = state.baseLayer;
+  };
+  Session.prototype.requestReferenceSpace = function () { return Promise.resolve({}); };
+  Session.prototype.requestAnimationFrame = function (callback) {
+    var self = this;
+    return window.requestAnimationFrame(function (time) {
+      if (self.ended) return;
+      stub.frames++;
+      callback(time, new Frame(self));
+      self.renderState.baseLayer.present();
+    });
+  };
+  Session.prototype.end = function () {
+    if (!this.ended) { this.ended = true; this.dispatch("end"); }
+    return Promise.resolve();
+  };
+  function Frame(session) { this.session = session; }
+  Frame.prototype.getViewerPose = function () {
+    var layer = this.session.renderState.baseLayer;
+    var head = turn(stub.yaw);
+    var a = stub.yaw * Math.PI / 360;
+    var aspect = layer.framebufferWidth / 2 / layer.framebufferHeight;
+    return {
+      transform: { orientation: { x: 0, y: -Math.sin(a), z: 0, w: Math.cos(a) }, matrix: head,
+                   inverse: { matrix: transposed(head) } },
+      views: ["left", "right"].map(function (eye, e) {
+        return { eye: eye, projectionMatrix: perspective(aspect),
+                 transform: { matrix: times(head, shift(e ? 0.032 : -0.032)) } };
+      }),
+    };
+  };
+  window.XRWebGLLayer = function (session, gl) {
+    var w = gl.drawingBufferWidth, h = gl.drawingBufferHeight;
+    this.framebufferWidth = w;
+    this.framebufferHeight = h;
+    this.framebuffer = gl.createFramebuffer();
+    var texture = gl.createTexture();
+    gl.bindTexture(gl.TEXTURE_2D, texture);
+    gl.texStorage2D(gl.TEXTURE_2D, 1, gl.RGBA8, w, h);
+    gl.bindFramebuffer(gl.FRAMEBUFFER, this.framebuffer);
+    gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, texture, 0);
+    gl.bindFramebuffer(gl.FRAMEBUFFER, null);
+    gl.bindTexture(gl.TEXTURE_2D, null);
+    var fb = this.framebuffer;
+    this.getViewport = function (view) {
+      return { x: view.eye === "left" ? 0 : w / 2, y: 0, width: w / 2, height: h };
+    };
+    this.present = function () {  // the compositor: the layer onto the page
+      gl.bindFramebuffer(gl.READ_FRAMEBUFFER, fb);
+      gl.bindFramebuffer(gl.DRAW_FRAMEBUFFER, null);
+      gl.blitFramebuffer(0, 0, w, h, 0, 0, w, h, gl.COLOR_BUFFER_BIT, gl.NEAREST);
+      gl.bindFramebuffer(gl.FRAMEBUFFER, null);
+    };
+  };
+  // Without a headset the browser's own would wait for ever.
+  WebGL2RenderingContext.prototype.makeXRCompatible = function () { return Promise.resolve(); };
+  Object.defineProperty(navigator, "xr", { configurable: true, value: {
+    isSessionSupported: function (mode) { return Promise.resolve(mode === "immersive-vr"); },
+    requestSession: function (mode) {
+      stub.session = new Session();
+      return Promise.resolve(stub.session);
+    },
+  } });
+})();"""
+
 
 def first(events, predicate):
     return next((e for e in events if predicate(e)), None)
@@ -197,6 +297,37 @@ class PageTest(unittest.TestCase):
         state = self.browser.evaluate("""[document.body.classList.contains("vr"),
             document.getElementById("stick").hidden, document.getElementById("vr").hidden]""")
         self.assertEqual(state, [True, True, False])
+        self.assertIn("dinopark: VR through the phone's orientation", self.browser.console,
+                      "without an immersive session, the page's own stereo and the phone's head")
+
+    def test_vr_mode_uses_the_browsers_immersive_session_where_it_offers_one(self):
+        self.browser.add_script(XR_STUB)
+        self.play("?trace=console&pref=PrefVRMode=1&scene=IslandPark")
+        self.browser.wait_console(
+            lambda l: l == "dinopark: VR through the browser's immersive session", 30)
+        self.browser.pump(1.5)
+        self.assertGreater(self.browser.evaluate("dpXRStub.frames"), 10,
+                           "the session's frames run the game")
+        width, height, pixels = self.screenshot("immersive.png")
+        half = width // 2
+        left = region(pixels, half // 4, height // 4, half * 3 // 4, height * 3 // 4)
+        right = region(pixels, half + half // 4, height // 4, half + half * 3 // 4, height * 3 // 4)
+        for side in (left, right):
+            self.assertGreater(luminance(mean(side)), 30, "each eye's view is drawn")
+        self.assertLess(max(abs(a - b) for a, b in zip(mean(left), mean(right))), 25)
+        # The compositor undoes the lenses: the game draws no lens pass, no dark corners.
+        corners = [pixels[2][2], pixels[2][width - 3], pixels[height - 3][2],
+                   pixels[height - 3][width - 3]]
+        self.assertGreater(luminance(mean(corners)), 30, "the eyes' views fill their halves")
+        # The viewer's pose is the head: turning it turns the game's camera.
+        self.browser.evaluate("dpXRStub.yaw = 90")
+        turned = self.wait_trace(lambda e: e["event"] == "camera.pose" and
+                                 abs(e["rotation"][1] - 90) < 1, 10)
+        self.assertLess(abs(turned["rotation"][0]) + abs(turned["rotation"][2]), 1)
+        # Ending the session with the browser's own control leaves VR mode.
+        self.browser.evaluate("dpXRStub.session.end()")
+        self.wait_trace(lambda e: e["event"] == "scene.active" and e["scene"] == "Menu", 20)
+        self.assertFalse([l for l in self.browser.console if l.startswith("uncaught")])
 
     def test_the_page_starts_offline_after_the_first_visit(self):
         url = self.site.url

@@ -154,7 +154,9 @@ struct SceneRenderer::State {
     void DrawView(const View& view, bool reticle);
     void DrawMeshes(const View& view, const glm::vec3& fogColor, glm::vec2 fogRange);
     void DrawReticle(const View& view);
-    void DrawEyes(const Camera& camera, int width, int height, GLuint target);
+    void DrawEyes(const Camera& camera, int width, int height, GLuint target,
+                  const EyeView (*given)[2]);
+    void Draw(int width, int height, GLuint framebuffer, const EyeView (*given)[2]);
     void EnsureEyes(int width, int height);
     int CountCalls() const { return quads.DrawCalls(); }
     int meshCalls = 0;
@@ -607,9 +609,21 @@ void SceneRenderer::State::EnsureEyes(int width, int height) {
     eyeHeight = height;
 }
 
-void SceneRenderer::State::DrawEyes(const Camera& camera, int width, int height, GLuint target) {
-    int eyeW = std::max(1, width / 2);
-    int eyeH = std::max(1, height);
+namespace {
+// The camera's clip planes in a projection given for an eye (its field of
+// view and off-centre terms kept), so that fog and culling see what they see
+// in the game's own stereo.
+glm::mat4 WithClipPlanes(glm::mat4 p, float near, float far) {
+    p[2][2] = -(far + near) / (far - near);
+    p[3][2] = -2.0f * far * near / (far - near);
+    return p;
+}
+}  // namespace
+
+void SceneRenderer::State::DrawEyes(const Camera& camera, int width, int height, GLuint target,
+                                    const EyeView (*given)[2]) {
+    int eyeW = std::max(1, given ? (*given)[0].viewport.z : width / 2);
+    int eyeH = std::max(1, given ? (*given)[0].viewport.w : height);
     EnsureEyes(eyeW, eyeH);
     const glm::vec2 eyeSize(eyeW, eyeH);
     for (int e = 0; e < 2; ++e) {
@@ -621,10 +635,19 @@ void SceneRenderer::State::DrawEyes(const Camera& camera, int width, int height,
         view.height = eyeH;
         // Each eye sits half the separation to its side of the head.
         float side = (e == 0 ? -0.5f : 0.5f) * options.eyeSeparation;
-        view.view =
-            glm::translate(glm::mat4(1.0f), glm::vec3(-side, 0.0f, 0.0f)) * camera.ViewMatrix();
-        view.projection = camera.ProjectionMatrix(static_cast<float>(eyeW) / eyeH);
-        view.position = camera.Owner().Position() + camera.Owner().Right() * side;
+        if (given) {
+            const EyeView& eye = (*given)[e];
+            view.view = glm::inverse(eye.fromHead) * camera.ViewMatrix();
+            view.projection =
+                WithClipPlanes(eye.projection, camera.nearClipPlane, camera.farClipPlane);
+            view.position =
+                camera.Owner().Position() + camera.Owner().Rotation() * glm::vec3(eye.fromHead[3]);
+        } else {
+            view.view =
+                glm::translate(glm::mat4(1.0f), glm::vec3(-side, 0.0f, 0.0f)) * camera.ViewMatrix();
+            view.projection = camera.ProjectionMatrix(static_cast<float>(eyeW) / eyeH);
+            view.position = camera.Owner().Position() + camera.Owner().Right() * side;
+        }
         view.forward = camera.Forward();
         DrawView(view, true);
         glEnable(GL_BLEND);
@@ -639,6 +662,8 @@ void SceneRenderer::State::DrawEyes(const Camera& camera, int width, int height,
             std::max(stats.drawCallsPerEye, meshCalls + quads.DrawCalls() - callsBefore);
     }
     // The lens pass: each eye's picture into its half, the divider black.
+    // Given views are copied as they are (no coefficients) into their
+    // viewports: their compositor corrects for its own lenses.
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, width, height);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -646,13 +671,18 @@ void SceneRenderer::State::DrawEyes(const Camera& camera, int width, int height,
     glDisable(GL_DEPTH_TEST);
     glUseProgram(lensProgram.Id());
     glUniform1i(uLensEye, 0);
-    glUniform2fv(uLensCoefficients, 1, glm::value_ptr(options.lensCoefficients));
+    const glm::vec2 coefficients = given ? glm::vec2(0.0f) : options.lensCoefficients;
+    glUniform2fv(uLensCoefficients, 1, glm::value_ptr(coefficients));
     glUniform1f(uLensAspect, static_cast<float>(eyeW) / eyeH);
     glBindVertexArray(emptyVao);
     int divider = std::max(2, width / 240);
     for (int e = 0; e < 2; ++e) {
-        int x = e == 0 ? 0 : width - eyeW;
-        glViewport(x, 0, eyeW, height);
+        if (given) {
+            const glm::ivec4& v = (*given)[e].viewport;
+            glViewport(v.x, v.y, v.z, v.w);
+        } else {
+            glViewport(e == 0 ? 0 : width - eyeW, 0, eyeW, height);
+        }
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, eyes[e].color);
         glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -660,6 +690,9 @@ void SceneRenderer::State::DrawEyes(const Camera& camera, int width, int height,
     }
     glBindVertexArray(0);
     glViewport(0, 0, width, height);
+    if (given) {
+        return;
+    }
     glEnable(GL_SCISSOR_TEST);
     glScissor(width / 2 - divider / 2, 0, divider, height);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -667,7 +700,17 @@ void SceneRenderer::State::DrawEyes(const Camera& camera, int width, int height,
 }
 
 void SceneRenderer::Render(int width, int height, unsigned framebuffer) {
-    State& s = *state_;
+    state_->Draw(width, height, framebuffer, nullptr);
+}
+
+void SceneRenderer::RenderEyes(const EyeView (&eyes)[2], int width, int height,
+                               unsigned framebuffer) {
+    state_->Draw(width, height, framebuffer, &eyes);
+}
+
+void SceneRenderer::State::Draw(int width, int height, GLuint framebuffer,
+                                const EyeView (*given)[2]) {
+    State& s = *this;
     s.stats = {};
     s.meshCalls = 0;
     s.quads.ResetCount();
@@ -688,8 +731,8 @@ void SceneRenderer::Render(int width, int height, unsigned framebuffer) {
     }
     const glm::vec2 screen(width, height);
     detail::UIPass& ui = *s.ui;
-    if (VRSettings::IsVRActive() && main) {
-        s.DrawEyes(*main, width, height, framebuffer);
+    if ((given || VRSettings::IsVRActive()) && main) {
+        s.DrawEyes(*main, width, height, framebuffer, given);
     } else {
         for (const Camera* camera : s.cameras) {
             View view;

@@ -15,16 +15,26 @@
 //  - in VR mode (VRSettings::IsVRActive()), the main camera twice, one view
 //    per eye at half the width, then the lens pass into the two halves with
 //    a black divider, and the gaze reticle in each eye at the gaze's hit
-//    distance, its ring opening while the gaze rests on something.
+//    distance, its ring opening while the gaze rests on something; or, with
+//    RenderEyes(), the eyes' views and viewports of a platform's compositor;
 //
 // Lifecycle: Init() and every call after it need the GL context that was
 // current at Init(); the renderer's GL objects go with it.
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 
 #include "platform/gfx/RenderOptions.h"
 
 namespace platform::gfx {
+
+// One eye of a VR frame whose views come from the platform's own VR
+// compositor (a browser's immersive session), which also undoes the lenses.
+struct EyeView {
+    glm::mat4 fromHead{1.0f};    // the eye's pose relative to the head, metres
+    glm::mat4 projection{1.0f};  // its field of view; the camera's clip planes are kept
+    glm::ivec4 viewport{0};      // x, y, width, height in the target, pixels
+};
 
 class SceneRenderer {
   public:
@@ -39,6 +49,11 @@ class SceneRenderer {
     // Draws the current frame into `framebuffer`, `width` x `height` pixels.
     // A zero size (a minimised window) draws nothing.
     void Render(int width, int height, unsigned framebuffer);
+    // Draws the frame in VR mode with the two eyes' views given, each into
+    // its viewport of `framebuffer` (`width` x `height` pixels in all),
+    // without the lens pass: the compositor that gave the views corrects for
+    // its lenses. Without a main camera it draws as Render().
+    void RenderEyes(const EyeView (&eyes)[2], int width, int height, unsigned framebuffer);
     // What the last Render() cost.
     const FrameStats& Stats() const;
 
