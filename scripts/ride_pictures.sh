@@ -15,9 +15,9 @@ command -v convert >/dev/null || { echo "ride_pictures: needs ImageMagick's conv
 
 # Ride scene and the game time (seconds after the scene starts; the ride starts at 1 s).
 moments=(
-  Condor:34 StegoRide:46 RollerCoaster:46 SteelCoaster:10 Trebuchet:10 Octopus:6 Wooden:10
+  Condor:40 StegoRide:46 RollerCoaster:46 SteelCoaster:40 Trebuchet:10 Octopus:6 Wooden:10
   CliffHanger:16 TheClaw:46 SpaceShoot:46 Enterprise:10 Windseeker:6 Wipeout:24 Troika:34
-  TrumbleBug:6 Wheel:16 Teacup:6 Airplane:24 BumperCars:6
+  TrumbleBug:6 Wheel:16 Teacup:6 Airplane:60 BumperCars:6
 )
 
 work="$(mktemp -d)"
