@@ -5,6 +5,9 @@
 #include "frame/CUtils.h"
 #include "platform/core/SceneManager.h"
 #include "platform/movers/VirtualStick.h"
+#include "platform/render/Material.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
 #include "platform/ui/Pointer.h"
 #include "platform/ui/Text.h"
 #include "platform/vr_runtime/VRInput.h"
@@ -110,6 +113,36 @@ TEST(IslandParkWalkTest, HeadPitchWalksInVRModeAndTheStickWalksIn3DMode) {
         world.Step(30);
         EXPECT_LT(glm::length(rig->Position() - stopped), 1e-4f);
     }
+}
+
+TEST(IslandParkWalkTest, TheGuidesHintSaysHowToStartAndThenHowToStopWalking) {
+    W world;
+    CUtils::SetIsVR(true);
+    W::SetPref("VRMode", 1);
+    SceneManager::Load("IslandPark");
+    world.Step(8);
+    auto* hint =
+        SceneObject::FindByPath("/PlayerVR/WalkCanvas/Guide/Hint")->GetComponent<Renderer>();
+    ASSERT_NE(hint, nullptr);
+    auto shown = [&] {
+        const auto& texture = hint->GetMaterial()->MainTexture();
+        return texture ? texture->name : std::string("none");
+    };
+    ASSERT_NE(hint->GetMaterial()->MainTexture(), nullptr);
+    EXPECT_FALSE(hint->GetMaterial()->MainTexture()->file.empty()) << "a shipped picture";
+    EXPECT_EQ(shown(), "gui/lookToMove");
+    EXPECT_TRUE(hint->Owner().ActiveInHierarchy());
+
+    W::Gaze("/PlayerVR/MoveSwitch");
+    world.Step(66);  // the switch turns green one second after the gaze began
+    W::Gaze(nullptr);
+    world.Step(2);
+    EXPECT_EQ(shown(), "gui/lookToStop");
+    W::Gaze("/PlayerVR/MoveSwitch");
+    world.Step(66);
+    W::Gaze(nullptr);
+    world.Step(2);
+    EXPECT_EQ(shown(), "gui/lookToMove");
 }
 
 }  // namespace
