@@ -20,6 +20,10 @@ std::string InputAction::Describe() const {
             return target.empty() ? "gaze off" : "gaze " + target;
         case Kind::Tap:
             return "tap " + target;
+        case Kind::Press:
+            return "press " + target;
+        case Kind::Release:
+            return "release";
         case Kind::TapAt:
             return "tapAt " + Number(pixel.x) + " " + Number(pixel.y);
         case Kind::Head:

@@ -25,12 +25,14 @@ namespace platform {
 namespace {
 
 constexpr double kTimeEpsilon = 1e-9;
-constexpr const char* kActions = "gaze, tap, tapAt, head, stick, pause, timeScale";
+constexpr const char* kActions = "gaze, tap, press, release, tapAt, head, stick, pause, timeScale";
 
 using Json = nlohmann::json;
 
 bool ReadTarget(const std::string& key, const Json& value, InputAction& a, std::string& what) {
-    a.kind = key == "gaze" ? InputAction::Kind::Gaze : InputAction::Kind::Tap;
+    a.kind = key == "gaze"    ? InputAction::Kind::Gaze
+             : key == "press" ? InputAction::Kind::Press
+                              : InputAction::Kind::Tap;
     bool nullOk = a.kind == InputAction::Kind::Gaze;
     if (value.is_null() && nullOk) {
         a.target.clear();
@@ -105,6 +107,15 @@ bool ReadTapAt(const Json& value, InputAction& a, std::string& what) {
     return ok;
 }
 
+bool ReadRelease(const Json& value, InputAction& a, std::string& what) {
+    a.kind = InputAction::Kind::Release;
+    if (value != Json(true)) {
+        what = "\"release\" must be true, got " + DescribeJson(value);
+        return false;
+    }
+    return true;
+}
+
 bool ReadPause(const Json& value, InputAction& a, std::string& what) {
     a.kind = InputAction::Kind::Pause;
     if (!value.is_boolean()) {
@@ -156,8 +167,10 @@ bool ReadAction(const Json& j, InputAction& a, std::string& what) {
             return false;
         }
         bool ok = false;
-        if (key == "gaze" || key == "tap") {
+        if (key == "gaze" || key == "tap" || key == "press") {
             ok = ReadTarget(key, value, a, what);
+        } else if (key == "release") {
+            ok = ReadRelease(value, a, what);
         } else if (key == "tapAt") {
             ok = ReadTapAt(value, a, what);
         } else if (key == "head") {
@@ -229,7 +242,8 @@ class InputPlayer final : public EngineSystem {
         bool vr = VRSettings::IsVRActive();
         switch (a.kind) {
             case InputAction::Kind::Gaze:
-            case InputAction::Kind::Tap: {
+            case InputAction::Kind::Tap:
+            case InputAction::Kind::Press: {
                 SceneObject* target = nullptr;
                 if (!a.target.empty()) {
                     target = SceneObject::FindByPath(a.target);
@@ -239,20 +253,34 @@ class InputPlayer final : public EngineSystem {
                     }
                 }
                 bool tap = a.kind == InputAction::Kind::Tap;
+                bool press = a.kind == InputAction::Kind::Press;
                 if (vr) {
                     VRInput::SetGazeTarget(target);
-                    if (tap) {
+                    if (tap || press) {
                         VRInput::Update();
                         VRInput::PressButton();
+                    }
+                    if (tap) {
                         VRInput::ReleaseButton();
                     }
                 } else if (tap) {
                     Pointer::Touch().Tap(target);
                 } else {
                     Pointer::Touch().MoveTo(target);
+                    if (press) {
+                        // Held down until a "release": the control shows it.
+                        Pointer::Touch().Press();
+                    }
                 }
                 break;
             }
+            case InputAction::Kind::Release:
+                if (vr) {
+                    VRInput::ReleaseButton();
+                } else {
+                    Pointer::Touch().Release();
+                }
+                break;
             case InputAction::Kind::TapAt: {
                 if (vr) {
                     // A phone in a viewer has one touch: its button.

@@ -3,6 +3,8 @@
 //
 //   [{"at": 4.0, "gaze": "/Canvas/Main/ParkButton"},   rest the gaze (null: take it off)
 //    {"at": 5.0, "tap": "ParkButton"},                 press and release over it
+//    {"at": 5.2, "press": "ParkButton"},               press over it and hold...
+//    {"at": 5.4, "release": true},                     ...until here (a click if still over it)
 //    {"at": 5.5, "tapAt": [640, 360]},                 a touch at a pixel (ScreenHit.h)
 //    {"at": 6.0, "head": {"pitch": 14, "yaw": 0, "roll": 0}},   degrees
 //    {"at": 7.0, "stick": [0, 1]},                     the virtual stick's axes
@@ -17,14 +19,13 @@
 // {target} and the run goes on, as does a stick action when no virtual stick
 // is active (target "VirtualStick").
 //
-// In VR mode (VRSettings::IsVRActive()) gaze and tap go through the gaze
-// pointer: the gaze rests on the target (VRInput::SetGazeTarget) and a tap
-// presses the viewer's button there; the gaze stays on the target. In 3D mode
-// they go through the touch pointer, which also stays where the tap left it.
-// A head pose turns the camera only in VR mode (VRInput.h). A tapAt lands on
-// what lies under the pixel of the screen (Screen::Width() x Height(), the
-// run's size), shown on the trace as `input.hit` {pixel, target}; a pixel off
-// the screen is an `input.miss`. In VR mode a tapAt is the viewer's button,
+// In VR mode (VRSettings::IsVRActive()) gaze, tap and press go through the
+// gaze pointer: the gaze rests on the target (VRInput::SetGazeTarget) and a
+// tap presses the viewer's button there (a press holds it down); the gaze stays on the target. In
+// 3D mode they go through the touch pointer, which also stays where the tap left it. A head pose
+// turns the camera only in VR mode (VRInput.h). A tapAt lands on what lies under the pixel of the
+// screen (Screen::Width() x Height(), the run's size), shown on the trace as `input.hit` {pixel,
+// target}; a pixel off the screen is an `input.miss`. In VR mode a tapAt is the viewer's button,
 // wherever it lands, as a phone in a viewer has no other touch.
 //
 // While the application is paused the engine runs only the input stage:

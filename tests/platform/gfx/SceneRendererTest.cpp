@@ -60,6 +60,95 @@ TEST(SceneRendererTest, ButtonCaptionsHaveInkInsideTheButtonsOnly) {
     EXPECT_EQ(shot.Count(above, Dark), 0);
 }
 
+// Four buttons with the same four tints (normal red, highlighted green,
+// pressed blue, disabled yellow) on white images, the last not usable; a
+// vertical scroll bar at the top of its track and a horizontal one at the end
+// of its track, each handle a share of the track.
+const char* kControls = R"({"name": "Controls", "objects": [
+ {"name": "Camera", "tag": "MainCamera", "components": [
+   {"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": [0.85, 0.85, 0.85, 1]}]},
+ {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "GraphicRaycaster"}], "children": [
+   {"name": "Rest", "components": [{"type": "UIRect", "size": [200, 120], "anchoredPosition": [-450, 100]},
+     {"type": "Image"}, {"type": "Button", "normalColor": [1, 0, 0, 1], "highlightedColor": [0, 1, 0, 1],
+      "pressedColor": [0, 0, 1, 1], "disabledColor": [1, 1, 0, 1]}]},
+   {"name": "Hover", "components": [{"type": "UIRect", "size": [200, 120], "anchoredPosition": [-150, 100]},
+     {"type": "Image"}, {"type": "Button", "normalColor": [1, 0, 0, 1], "highlightedColor": [0, 1, 0, 1],
+      "pressedColor": [0, 0, 1, 1], "disabledColor": [1, 1, 0, 1]}]},
+   {"name": "Hold", "components": [{"type": "UIRect", "size": [200, 120], "anchoredPosition": [150, 100]},
+     {"type": "Image"}, {"type": "Button", "normalColor": [1, 0, 0, 1], "highlightedColor": [0, 1, 0, 1],
+      "pressedColor": [0, 0, 1, 1], "disabledColor": [1, 1, 0, 1]}]},
+   {"name": "Off", "components": [{"type": "UIRect", "size": [200, 120], "anchoredPosition": [450, 100]},
+     {"type": "Image"}, {"type": "Button", "interactable": false, "normalColor": [1, 0, 0, 1],
+      "highlightedColor": [0, 1, 0, 1], "pressedColor": [0, 0, 1, 1], "disabledColor": [1, 1, 0, 1]}]},
+   {"name": "Down", "components": [{"type": "UIRect", "size": [30, 400], "anchoredPosition": [600, -100]},
+     {"type": "ScrollBar", "value": 0, "size": 0.25}]},
+   {"name": "Across", "components": [{"type": "UIRect", "size": [400, 30], "anchoredPosition": [0, -250]},
+     {"type": "ScrollBar", "value": 1, "size": 0.5}]}
+ ]}
+]})";
+
+// The pointer rests on Hover (0.1 s), goes down on Hold and stays down
+// (0.3 s), lets go (0.5 s), then rests on Off (0.7 s).
+TEST(SceneRendererTest, ButtonsShowTheirStateAndScrollBarsTheirPlace) {
+    Shots shots;
+    std::string input = shots.Write("input.json", R"([{"at": 0.1, "gaze": "/Canvas/Hover"},
+      {"at": 0.3, "press": "/Canvas/Hold"}, {"at": 0.5, "release": true},
+      {"at": 0.7, "gaze": "/Canvas/Off"}])");
+    bool taken = shots.Take(kControls, "0.2,0.4,0.6,0.8", 1280, 720, {"--input", input});
+    SKIP_WITHOUT_GRAPHICS(shots);
+    ASSERT_TRUE(taken) << shots.Result().err;
+    enum Tint { Red, Green, Blue, Yellow };
+    auto is = [](Tint t) {
+        return [t](int r, int g, int b) {
+            const bool hi[3] = {r > 200, g > 200, b > 200};
+            const bool lo[3] = {r < 60, g < 60, b < 60};
+            switch (t) {
+                case Red:
+                    return hi[0] && lo[1] && lo[2];
+                case Green:
+                    return lo[0] && hi[1] && lo[2];
+                case Blue:
+                    return lo[0] && lo[1] && hi[2];
+                case Yellow:
+                    return hi[0] && hi[1] && lo[2];
+            }
+            return false;
+        };
+    };
+    // The buttons' boxes: 200 x 120 pixels around x 190, 490, 790, 1090, y 260.
+    auto box = [](int i) { return Region{100 + 300 * i, 210, 280 + 300 * i, 310}; };
+    struct Moment {
+        const char* at;
+        Tint rest, hover, hold, off;
+    };
+    const Moment moments[] = {
+        {"0.2", Red, Green, Red, Yellow},  // resting on Hover: highlighted
+        {"0.4", Red, Red, Blue, Yellow},   // held down on Hold: pressed
+        {"0.6", Red, Red, Green, Yellow},  // let go, still over it: highlighted
+        {"0.8", Red, Red, Red, Yellow},    // over the disabled one: it stays disabled
+    };
+    for (const Moment& m : moments) {
+        Shot shot = shots.Load(m.at);
+        const Tint tints[4] = {m.rest, m.hover, m.hold, m.off};
+        for (int i = 0; i < 4; ++i) {
+            const Region r = box(i);
+            EXPECT_EQ(shot.Count(r, is(tints[i])), (r.x1 - r.x0) * (r.y1 - r.y0))
+                << "at " << m.at << " s, button " << i;
+        }
+    }
+    // Scroll bars: the handle is light, the rest of the track darker than the
+    // background.
+    Shot shot = shots.Load("0.2");
+    auto light = [](int r, int g, int b) { return r > 210 && g > 210 && b > 210; };
+    auto track = [](int r, int g, int b) { return r < 170 && g < 170 && b < 170 && r > 60; };
+    // Down: x 1225..1255, y 260..660; value 0 with a quarter share: the top 100 pixels.
+    EXPECT_EQ(shot.Count({1230, 265, 1250, 355}, light), 20 * 90) << "handle at the top";
+    EXPECT_EQ(shot.Count({1230, 370, 1250, 655}, track), 20 * 285) << "track below it";
+    // Across: x 440..840, y 595..625; value 1 with half the track: the right half.
+    EXPECT_EQ(shot.Count({645, 600, 835, 620}, light), 190 * 20) << "handle at the end";
+    EXPECT_EQ(shot.Count({445, 600, 635, 620}, track), 190 * 20) << "track before it";
+}
+
 // A scene with the VR set-up: the display-mode script switches the rigs and
 // the device, the reticle is the gaze's; a cube close ahead shows parallax.
 std::string VrScene(const std::string& background) {

@@ -15,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GraphicRaycaster.h"
+#include "platform/ui/Pointer.h"
 #include "platform/vr_runtime/GazePhysicsRaycaster.h"
 #include "platform/vr_runtime/GazeReticle.h"
 #include "platform/vr_runtime/VRSettings.h"
@@ -50,6 +51,9 @@ TEST(InputScriptParseTest, AMalformedScriptIsOneMessageNamingTheActionAndTheFaul
          "action 0: \"stick\" must be [x, y] with each from -1 to 1, got a list"},
         {R"([{"at": 1, "stick": [0]}])", "action 0: \"stick\" must be [x, y]"},
         {R"([{"at": 1, "pause": 1}])", "action 0: \"pause\" must be true or false, got 1"},
+        {R"([{"at": 1, "press": null}])",
+         "action 0: \"press\" must be an object path or name, got null"},
+        {R"([{"at": 1, "release": false}])", "action 0: \"release\" must be true, got false"},
         {R"([{"at": 1, "timeScale": -0.5}])",
          "action 0: \"timeScale\" must be a number, 0 or more"},
     };
@@ -154,6 +158,25 @@ TEST_F(InputScriptTest, ThreeDModeActionsGoThroughTheTouchPointer) {
     ASSERT_EQ(played.size(), 6u);
     EXPECT_EQ(played[1].fields,
               (nlohmann::json{{"index", 1}, {"at", 0.2}, {"action", "tap Play"}}));
+}
+
+TEST_F(InputScriptTest, APressIsHeldUntilTheReleaseAndClicksOnlyWhereItWentDown) {
+    Play(R"([{"at": 0.1, "press": "Play"},
+             {"at": 0.3, "release": true},
+             {"at": 0.4, "press": "Play"},
+             {"at": 0.5, "gaze": "Nowhere"},
+             {"at": 0.5, "gaze": null},
+             {"at": 0.6, "release": true}])");
+    world.RunUntil(0.2);
+    EXPECT_EQ(log, (Calls{"Play.enter", "Play.down"}));
+    EXPECT_TRUE(Pointer::Touch().IsPressed()) << "held between the press and the release";
+    world.RunUntil(0.7);
+    EXPECT_EQ(
+        log, (Calls{"Play.enter", "Play.down", "Play.up", "Play.onClick", "Play.click", "Play.down",
+                    "Play.exit", "Play.begindrag", "Play.drag", "Play.up", "Play.enddrag"}))
+        << "moved off while held it is a drag, and the release no click";
+    EXPECT_FALSE(Pointer::Touch().IsPressed());
+    EXPECT_EQ(world.trace.Named("input.action")[1].fields["action"], "release");
 }
 
 TEST_F(InputScriptTest, WhilePausedOnlyPauseAndTimeScalePlay) {
