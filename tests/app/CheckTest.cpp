@@ -48,7 +48,7 @@ TEST(CheckTest, EachBrokenFileGetsOnePreciseLine) {
          R"({"objects": [{"name": "Rex", "components": [{"type": "MeshRenderer", "mesh": "Cub"}]}]})",
          "/Rex: MeshRenderer.mesh: unknown mesh \"Cub\" (a primitive: Cube, Sphere, Capsule, "
          "Cylinder, Cone, Plane, Quad; \"models/<Name>\" for assets/models/<Name>.json; "
-         "\"track/<clip>\" for scenes/clips/<clip>.json)"},
+         "\"track/<clip>\" or \"track/suspended/<clip>\" for scenes/clips/<clip>.json)"},
         {"missing-model",
          R"({"objects": [{"name": "Dinos", "children": [{"name": "Rex", "active": false,
               "components": [{"type": "MeshRenderer", "mesh": "models/NoSuchDino"}]}]}]})",

@@ -34,6 +34,7 @@ Cache& Shared() {
 
 constexpr std::string_view kModels = "models/";
 constexpr std::string_view kTrack = "track/";
+constexpr std::string_view kSuspended = "suspended/";
 
 Entry Make(std::string_view name) {
     Mesh mesh;
@@ -41,9 +42,15 @@ Entry Make(std::string_view name) {
     if (name.starts_with(kModels)) {
         ModelFile::Load(name.substr(kModels.size()), mesh, error);
     } else if (name.starts_with(kTrack)) {
-        const std::string clipName(name.substr(kTrack.size()));
+        std::string_view rest = name.substr(kTrack.size());
+        TrackMesh::Kind kind = TrackMesh::Kind::Coaster;
+        if (rest.starts_with(kSuspended)) {
+            kind = TrackMesh::Kind::Suspended;
+            rest.remove_prefix(kSuspended.size());
+        }
+        const std::string clipName(rest);
         if (auto clip = KeyframeClip::Load(clipName, error)) {
-            mesh = TrackMesh::Build(*clip);
+            mesh = TrackMesh::Build(*clip, kind);
             if (mesh.vertices.empty()) {
                 error = "scenes/clips/" + clipName +
                         ".json: the clip moves nothing, so there is "
@@ -53,8 +60,8 @@ Entry Make(std::string_view name) {
     } else if (!Primitives::Make(name, mesh)) {
         error = "unknown mesh \"" + std::string(name) +
                 "\" (a primitive: Cube, Sphere, Capsule, Cylinder, Cone, Plane, Quad; "
-                "\"models/<Name>\" for assets/models/<Name>.json; \"track/<clip>\" for "
-                "scenes/clips/<clip>.json)";
+                "\"models/<Name>\" for assets/models/<Name>.json; \"track/<clip>\" or "
+                "\"track/suspended/<clip>\" for scenes/clips/<clip>.json)";
     }
     if (!error.empty()) {
         return {std::make_shared<const Mesh>(Mesh::Placeholder(std::string(name))), error};

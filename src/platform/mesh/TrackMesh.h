@@ -6,6 +6,13 @@
 // rotation gives their right and up, so the carts sit exactly on the rails
 // when the track object has the same parent and frame as the cart (a sibling
 // with no transform of its own).
+//
+// A suspended track ("track/suspended/<clip>") carries its cars beneath it:
+// the rails run kHang metres above the cart's position along the cart's own
+// up, so a car that swings out in a turn (its roll) hangs from the rails by a
+// hanger of that length; the spine lies above the rails and the supports
+// stand beside the track, on the inside of a turn, with an arm over to the
+// spine, so nothing of the track comes near the hanging car.
 #include <glm/glm.hpp>
 
 #include "platform/animation/KeyframeClip.h"
@@ -21,15 +28,23 @@ class TrackMesh {
     static constexpr float kStation = 0.5f;  // between rail rings along the path
     static constexpr float kSleeperSpacing = 1.2f;
     static constexpr float kSupportSpacing = 8.0f;
+    // Suspended track: the rails' running surface above the car's position.
+    static constexpr float kHang = 2.4f;
+
+    enum class Kind {
+        Coaster,    // the cart rides on top of the rails
+        Suspended,  // the car hangs kHang metres below them
+    };
 
     // The track along `clip`'s path (its positions; its rotations, or the
     // path's own direction when it has none). A clip without positions, or
     // one that never moves, gives an empty mesh.
-    static Mesh Build(const KeyframeClip& clip);
+    static Mesh Build(const KeyframeClip& clip, Kind kind = Kind::Coaster);
 
     // Where the left (side -1) or right (+1) rail's centre is at `time`
     // seconds into `clip`.
-    static glm::vec3 RailCenterAt(const KeyframeClip& clip, float time, int side);
+    static glm::vec3 RailCenterAt(const KeyframeClip& clip, float time, int side,
+                                  Kind kind = Kind::Coaster);
 };
 
 }  // namespace platform

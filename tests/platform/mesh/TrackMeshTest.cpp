@@ -72,6 +72,41 @@ TEST(TrackMesh, RailsRunWhereTheCartGoes) {
     EXPECT_GT(m.bounds.max.y, 7.9f);
 }
 
+TEST(TrackMesh, ASuspendedTrackRunsAboveTheCarThatHangsFromIt) {
+    auto clip = HillClip();
+    Mesh m = TrackMesh::Build(*clip, TrackMesh::Kind::Suspended);
+    ASSERT_FALSE(m.vertices.empty());
+    EXPECT_EQ(m.name, "track/suspended/Hill");
+    for (float t = 0.3f; t < 20.0f; t += 1.7f) {
+        SCOPED_TRACE(t);
+        const glm::quat q = clip->RotationAt(t);
+        for (int side : {-1, 1}) {
+            const glm::vec3 rail =
+                TrackMesh::RailCenterAt(*clip, t, side, TrackMesh::Kind::Suspended);
+            const glm::vec3 local = glm::inverse(q) * (rail - clip->PositionAt(t));
+            EXPECT_NEAR(local.y, TrackMesh::kHang - TrackMesh::kRailRadius, 1e-4f) << "overhead";
+            EXPECT_NEAR(local.x, side * TrackMesh::kGauge * 0.5f, 1e-4f);
+            EXPECT_LT(NearestVertex(m, rail), TrackMesh::kRailRadius + TrackMesh::kStation * 0.6f);
+        }
+    }
+    // Nothing of the track (rails, spine, supports) comes into the space the
+    // hanging car takes at any moment of its ride: 1.8 m wide, 2.4 m long,
+    // from its floor to just under the rails.
+    int inside = 0;
+    for (float t = 0.0f; t <= 20.0f; t += 0.05f) {
+        const glm::vec3 p = clip->PositionAt(t);
+        const glm::quat back = glm::inverse(clip->RotationAt(t));
+        for (const auto& v : m.vertices) {
+            const glm::vec3 d = back * (v.position - p);
+            inside += std::fabs(d.x) < 0.9f && std::fabs(d.z) < 1.2f && d.y > -0.3f &&
+                      d.y < TrackMesh::kHang - 3.0f * TrackMesh::kRailRadius;
+        }
+    }
+    EXPECT_EQ(inside, 0);
+    // Supports stand on the ground beside the raised track.
+    EXPECT_NEAR(m.bounds.min.y, 0.0f, 1e-4f);
+}
+
 TEST(TrackMesh, AClipThatNeverMovesHasNoTrack) {
     std::string error;
     auto still = KeyframeClip::Parse(
@@ -86,19 +121,34 @@ TEST(TrackMesh, AClipThatNeverMovesHasNoTrack) {
     EXPECT_TRUE(TrackMesh::Build(*scaleOnly).vertices.empty());
 }
 
-TEST(TrackMesh, TheShippedCoasterTrackFollowsItsCartsClip) {
-    testutil::TestWorld world;
-    auto* o = SceneObject::Create("Track");
-    auto* r = o->AddComponent<MeshRenderer>();
-    r->mesh = "track/SteelCoasterCart";
-    auto mesh = MeshLibrary::For(*r);
-    ASSERT_TRUE(mesh);
-    EXPECT_FALSE(mesh->placeholder) << (world.log.Lines().empty() ? "" : world.log.Lines()[0].text);
-    std::string error;
-    auto clip = KeyframeClip::Load("SteelCoasterCart", error);
-    ASSERT_TRUE(clip) << error;
-    for (float t = 0.0f; t < clip->Length(); t += 7.3f) {
-        EXPECT_LT(NearestVertex(*mesh, TrackMesh::RailCenterAt(*clip, t, 1)), 0.35f) << t;
+TEST(TrackMesh, TheShippedTracksFollowTheirCartsClips) {
+    struct Case {
+        const char* mesh;
+        const char* clip;
+        TrackMesh::Kind kind;
+    };
+    for (const Case& c :
+         {Case{"track/SteelCoasterCart", "SteelCoasterCart", TrackMesh::Kind::Coaster},
+          Case{"track/suspended/CondorCart", "CondorCart", TrackMesh::Kind::Suspended}}) {
+        SCOPED_TRACE(c.mesh);
+        testutil::TestWorld world;
+        auto* r = SceneObject::Create("Track")->AddComponent<MeshRenderer>();
+        r->mesh = c.mesh;
+        auto mesh = MeshLibrary::For(*r);
+        ASSERT_TRUE(mesh);
+        EXPECT_FALSE(mesh->placeholder)
+            << (world.log.Lines().empty() ? "" : world.log.Lines()[0].text);
+        std::string error;
+        auto clip = KeyframeClip::Load(c.clip, error);
+        ASSERT_TRUE(clip) << error;
+        for (float t = 0.0f; t < clip->Length(); t += 7.3f) {
+            const glm::vec3 rail = TrackMesh::RailCenterAt(*clip, t, 1, c.kind);
+            EXPECT_LT(NearestVertex(*mesh, rail), 0.35f) << t;
+            if (c.kind == TrackMesh::Kind::Suspended) {
+                EXPECT_GT(rail.y, clip->PositionAt(t).y + 1.5f)
+                    << "above the gondola, swung out or not";
+            }
+        }
     }
 }
 
