@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/core/EngineStatics.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/services/Services.h"
@@ -24,7 +25,7 @@ REGISTER_SCRIPT(Advertising, field("BannerPosition", &Advertising::BannerPositio
                 method("LoadBanner", &Advertising::LoadBanner),
                 method("BannerLoadedEvent", &Advertising::BannerLoadedEvent),
                 method("InterstitialAdClosedEvent", &Advertising::InterstitialAdClosedEvent));
-REGISTER_STATIC_RESET([] { Advertising::instance = nullptr; });
+REGISTER_ENGINE_STATICS(Advertising::instance);
 
 void Advertising::OnCreate() {
     instance = this;

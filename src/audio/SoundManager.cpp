@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/EngineStatics.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 
@@ -16,7 +17,7 @@ using namespace platform;
 
 Ref<SoundManager> SoundManager::Instance;
 
-REGISTER_STATIC_RESET([] { SoundManager::Instance = nullptr; });
+REGISTER_ENGINE_STATICS(SoundManager::Instance);
 
 REGISTER_SCRIPT(
     SoundManager, field("MainAudioMixer", &SoundManager::MainAudioMixer),

@@ -3,6 +3,7 @@
 #include "engagement/detail/Links.h"
 #include "engagement/detail/VisitCount.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineStatics.h"
 #include "platform/core/PreferenceStore.h"
 #include "platform/core/Registry.h"
 #include "platform/services/Services.h"
@@ -15,7 +16,7 @@ platform::Ref<RateUS> RateUS::instance;
 REGISTER_SCRIPT(RateUS, field("rateUsPanel", &RateUS::rateUsPanel), field("rate", &RateUS::rate),
                 field("visitCounter", &RateUS::visitCounter),
                 method("ShowWindow", &RateUS::ShowWindow));
-REGISTER_STATIC_RESET([] { RateUS::instance = nullptr; });
+REGISTER_ENGINE_STATICS(RateUS::instance);
 
 void RateUS::OnCreate() {
     instance = this;

@@ -3,13 +3,14 @@
 #include <array>
 
 #include "platform/core/Engine.h"
+#include "platform/core/EngineStatics.h"
 #include "platform/core/Registry.h"
 
 using namespace platform;
 
 Ref<PlaySound> PlaySound::instance;
 
-REGISTER_STATIC_RESET([] { PlaySound::instance = nullptr; });
+REGISTER_ENGINE_STATICS(PlaySound::instance);
 
 REGISTER_SCRIPT(
     PlaySound, field("StukSoundPosition", &PlaySound::StukSoundPosition),

@@ -2,6 +2,7 @@
 
 #include "frame/SceneLoader.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineStatics.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneManager.h"
@@ -14,7 +15,7 @@ REGISTER_SCRIPT(MenuController, field("opcja", &MenuController::opcja),
                 field("loadingBarVR", &MenuController::loadingBarVR),
                 method("PreloadGameVR", &MenuController::PreloadGameVR),
                 routine("loadGame", &MenuController::loadGame));
-REGISTER_STATIC_RESET([] { MenuController::instance = nullptr; });
+REGISTER_ENGINE_STATICS(MenuController::instance);
 
 void MenuController::OnCreate() {
     instance = this;

@@ -1,6 +1,7 @@
 #include "frame/SceneLoader.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/EngineStatics.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneManager.h"
@@ -15,10 +16,7 @@ REGISTER_SCRIPT(SceneLoader, field("loadingImage", &SceneLoader::loadingImage),
                 method("Load", &SceneLoader::LoadNamed),
                 method("SetSceneName", &SceneLoader::SetSceneNameOf),
                 method("LoadStored", &SceneLoader::LoadStored));
-REGISTER_STATIC_RESET([] {
-    SceneLoader::instance = nullptr;
-    SceneLoader::futureSceneName = "Menu";
-});
+REGISTER_ENGINE_STATICS(SceneLoader::instance, SceneLoader::futureSceneName);
 
 void SceneLoader::OnCreate() {
     // The newest loader takes over, and every loader outlives scene loads.

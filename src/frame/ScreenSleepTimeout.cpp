@@ -1,6 +1,7 @@
 #include "frame/ScreenSleepTimeout.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/EngineStatics.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/Screen.h"
@@ -10,7 +11,7 @@ using namespace platform;
 Ref<ScreenSleepTimeout> ScreenSleepTimeout::instance;
 
 REGISTER_SCRIPT(ScreenSleepTimeout);
-REGISTER_STATIC_RESET([] { ScreenSleepTimeout::instance = nullptr; });
+REGISTER_ENGINE_STATICS(ScreenSleepTimeout::instance);
 
 void ScreenSleepTimeout::OnCreate() {
     if (instance && instance.Get() != this) {

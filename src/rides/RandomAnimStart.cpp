@@ -1,10 +1,11 @@
-// The draws come from one generator with a fixed seed, put back at every
-// engine start, so that runs and tests replay the same variants.
+// The draws come from one generator with a fixed seed, each engine's own
+// from its start, so that runs and tests replay the same variants.
 #include "rides/RandomAnimStart.h"
 
 #include <random>
 
 #include "platform/core/Engine.h"
+#include "platform/core/EngineStatics.h"
 #include "platform/core/Registry.h"
 
 using namespace platform;
@@ -16,13 +17,9 @@ namespace {
 constexpr unsigned kSeed = 20261223u;
 std::minstd_rand generator(kSeed);
 
-void ResetGenerator() {
-    generator.seed(kSeed);
-}
-
 }  // namespace
 
-REGISTER_STATIC_RESET(ResetGenerator);
+REGISTER_ENGINE_STATICS(generator);
 
 void RandomAnimStart::OnStart() {
     if (!anim) {

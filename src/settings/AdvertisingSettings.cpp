@@ -1,6 +1,7 @@
 #include "settings/AdvertisingSettings.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/EngineStatics.h"
 #include "platform/core/Registry.h"
 
 namespace zentik {
@@ -14,14 +15,12 @@ bool AdvertisingSettings::interstitial_on_loading = false;
 
 REGISTER_COMPONENT_AS(zentik::AdvertisingSettings, "AdvertisingSettings",
                       base<zentik::RemoteSettingsBase>());
-REGISTER_STATIC_RESET([] {
-    AdvertisingSettings::interstitial_enabled = true;
-    AdvertisingSettings::banner_enabled = true;
-    AdvertisingSettings::analytic_analyze_ads = false;
-    AdvertisingSettings::interstitial_on_exit = true;
-    AdvertisingSettings::interstitial_on_restart = false;
-    AdvertisingSettings::interstitial_on_loading = false;
-});
+REGISTER_ENGINE_STATICS(AdvertisingSettings::interstitial_enabled,
+                        AdvertisingSettings::banner_enabled,
+                        AdvertisingSettings::analytic_analyze_ads,
+                        AdvertisingSettings::interstitial_on_exit,
+                        AdvertisingSettings::interstitial_on_restart,
+                        AdvertisingSettings::interstitial_on_loading);
 
 void AdvertisingSettings::OnCreate() {
     AddDefault("interstitial_enabled", true);

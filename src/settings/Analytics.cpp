@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/core/EngineStatics.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Time.h"
@@ -22,11 +23,7 @@ bool Analytics::AnalyticsReady = false;
 std::deque<Analytics::Action> Analytics::queue;
 
 REGISTER_COMPONENT_AS(zentik::Analytics, "Analytics");
-REGISTER_STATIC_RESET([] {
-    Analytics::AnalyticsReady = false;
-    Analytics::queue.clear();
-    gLastSentFrame = -1;
-});
+REGISTER_ENGINE_STATICS(Analytics::AnalyticsReady, Analytics::queue, gLastSentFrame);
 
 void Analytics::Enqueue(Action action) {
     queue.push_back(std::move(action));

@@ -1,6 +1,7 @@
 #include "settings/GameSettings.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/EngineStatics.h"
 #include "platform/core/Registry.h"
 
 namespace zentik {
@@ -34,9 +35,7 @@ std::vector<std::string> GameSettings::coasters_order = SplitAtSemicolons(kDefau
 REGISTER_COMPONENT_AS(zentik::GameSettings, "GameSettings", base<zentik::RemoteSettingsBase>(),
                       field("separator", &GameSettings::separator),
                       field("pref_coasters_order", &GameSettings::pref_coasters_order));
-REGISTER_STATIC_RESET([] {
-    GameSettings::coasters_order = SplitAtSemicolons(GameSettings::kDefaultOrder);
-});
+REGISTER_ENGINE_STATICS(GameSettings::coasters_order);
 
 void GameSettings::OnCreate() {
     AddDefault("coasters_order", std::string(kDefaultOrder));

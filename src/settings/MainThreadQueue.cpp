@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/core/EngineStatics.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 
@@ -30,11 +31,8 @@ MainThreadQueue* gLive = nullptr;  // guarded by gLock
 Ref<MainThreadQueue> MainThreadQueue::instance;
 
 REGISTER_COMPONENT_AS(zentik::MainThreadQueue, "MainThreadQueue");
-REGISTER_STATIC_RESET([] {
-    MainThreadQueue::instance = nullptr;
-    std::lock_guard lock(gLock);
-    gLive = nullptr;
-});
+REGISTER_ENGINE_STATICS(MainThreadQueue::instance);
+REGISTER_GUARDED_ENGINE_STATICS(gLock, gLive);
 
 void MainThreadQueue::OnCreate() {
     if (instance) {

@@ -1,6 +1,7 @@
 #include "settings/MoreGamesSettings.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/EngineStatics.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 
@@ -16,11 +17,8 @@ REGISTER_COMPONENT_AS(zentik::MoreGamesSettings, "MoreGamesSettings",
                       base<zentik::RemoteSettingsBase>(),
                       field("defaultValues", &MoreGamesSettings::defaultValues),
                       field("more_games_json", &MoreGamesSettings::more_games_json));
-REGISTER_STATIC_RESET([] {
-    MoreGamesSettings::IsMoreGamesOn = false;
-    MoreGamesSettings::Data.reset();
-    MoreGamesSettings::more_games_show_every = 2;
-});
+REGISTER_ENGINE_STATICS(MoreGamesSettings::IsMoreGamesOn, MoreGamesSettings::Data,
+                        MoreGamesSettings::more_games_show_every);
 
 void MoreGamesSettings::OnCreate() {
     AddDefault("more_games_data", std::string());

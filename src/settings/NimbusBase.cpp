@@ -1,6 +1,7 @@
 #include "settings/NimbusBase.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/EngineStatics.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneObject.h"
@@ -21,10 +22,7 @@ REGISTER_COMPONENT_AS(zentik::NimbusBase, "NimbusBase", field("analytics", &Nimb
                       method("ShowError", &NimbusBase::ShowError),
                       method("AssignReferences", &NimbusBase::AssignReferences),
                       method("InitializeNimbus", &NimbusBase::InitializeNimbus));
-REGISTER_STATIC_RESET([] {
-    NimbusBase::Instance = nullptr;
-    NimbusBase::app.reset();
-});
+REGISTER_ENGINE_STATICS(NimbusBase::Instance, NimbusBase::app);
 
 void NimbusBase::ShowError() {}
 

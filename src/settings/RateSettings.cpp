@@ -1,6 +1,7 @@
 #include "settings/RateSettings.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/EngineStatics.h"
 #include "platform/core/Registry.h"
 
 namespace zentik {
@@ -8,7 +9,7 @@ namespace zentik {
 std::int32_t RateSettings::rate_show_every_menu = 3;
 
 REGISTER_COMPONENT_AS(zentik::RateSettings, "RateSettings", base<zentik::RemoteSettingsBase>());
-REGISTER_STATIC_RESET([] { RateSettings::rate_show_every_menu = 3; });
+REGISTER_ENGINE_STATICS(RateSettings::rate_show_every_menu);
 
 void RateSettings::OnCreate() {
     AddDefault("rate_show_every_menu", std::int32_t{3});

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/core/EngineStatics.h"
 #include "platform/core/Log.h"
 #include "platform/core/PreferenceStore.h"
 #include "platform/core/Registry.h"
@@ -53,10 +54,7 @@ REGISTER_COMPONENT_AS(zentik::RemoteConfig, "RemoteConfig",
                       field("SettingsScripts", &RemoteConfig::SettingsScripts),
                       method("AssignRemoteSettingBaseChilds",
                              &RemoteConfig::AssignRemoteSettingBaseChilds));
-REGISTER_STATIC_RESET([] {
-    RemoteConfig::defaults.clear();
-    RemoteConfig::IsFetchComplete = false;
-});
+REGISTER_ENGINE_STATICS(RemoteConfig::defaults, RemoteConfig::IsFetchComplete);
 
 void RemoteConfig::AssignRemoteSettingBaseChilds() {
     SettingsScripts.clear();

@@ -1,6 +1,7 @@
 #include "settings/SocialSettings.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/EngineStatics.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/services/Services.h"
@@ -35,12 +36,8 @@ SocialUrl SocialSettings::twitter_url;
 
 REGISTER_COMPONENT_AS(zentik::SocialSettings, "SocialSettings", base<zentik::RemoteSettingsBase>(),
                       method("FillEditorValues", &SocialSettings::FillEditorValues));
-REGISTER_STATIC_RESET([] {
-    SocialSettings::fb_url = {};
-    SocialSettings::insta_url = {};
-    SocialSettings::twitter_url = {};
-    gBuiltInsLoaded = false;
-});
+REGISTER_ENGINE_STATICS(SocialSettings::fb_url, SocialSettings::insta_url,
+                        SocialSettings::twitter_url, gBuiltInsLoaded);
 
 void SocialSettings::LoadBuiltInUrls() {
     if (gBuiltInsLoaded) {

@@ -1,6 +1,7 @@
 #include "vr/VRProgressBar.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/EngineStatics.h"
 #include "platform/core/Registry.h"
 
 using namespace platform;
@@ -12,7 +13,7 @@ REGISTER_SCRIPT(VRProgressBar, field("zeroOffset", &VRProgressBar::zeroOffset),
                 field("meshRenderer", &VRProgressBar::meshRenderer),
                 field("orgTextureOffset", &VRProgressBar::orgTextureOffset),
                 method("SetProgressBar", &VRProgressBar::ShowProgress));
-REGISTER_STATIC_RESET([] { VRProgressBar::instance = nullptr; });
+REGISTER_ENGINE_STATICS(VRProgressBar::instance);
 
 void VRProgressBar::OnEnable() {
     instance = this;

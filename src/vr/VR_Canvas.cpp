@@ -1,6 +1,7 @@
 #include "vr/VR_Canvas.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/EngineStatics.h"
 #include "platform/core/Registry.h"
 #include "platform/render/Camera.h"
 
@@ -11,7 +12,7 @@ namespace Quillon::VR {
 Ref<VR_Canvas> VR_Canvas::_instance;
 
 REGISTER_COMPONENT_AS(VR_Canvas, "VR_Canvas", field("ProgressBar", &VR_Canvas::ProgressBar));
-REGISTER_STATIC_RESET([] { VR_Canvas::_instance = nullptr; });
+REGISTER_ENGINE_STATICS(VR_Canvas::_instance);
 
 void VR_Canvas::OnStart() {
     _instance = this;

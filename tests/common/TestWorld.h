@@ -25,12 +25,20 @@ class TestWorld {
     // As the game quits: the scenes go first (their scripts may still talk to
     // services while disabled and destroyed), then the services stop their
     // workers, which may still hand results to the engine, then the engine.
+    // Another world may be current: the services reset here are this one's,
+    // and the other is current again afterwards.
     ~TestWorld() {
+        platform::Engine* before = platform::Engine::TryCurrent();
         if (engine) {
+            engine->MakeCurrent();
             engine->Shutdown();
         }
         platform::services::Services::Reset();
+        const bool wasCurrent = before == engine.get();
         engine.reset();
+        if (before && !wasCurrent) {
+            before->MakeCurrent();
+        }
     }
 
     platform::Engine& Engine() { return *engine; }

@@ -2,6 +2,7 @@
 
 #include "crosspromotion/framework/detail/Register.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineStatics.h"
 #include "platform/core/SceneManager.h"
 
 using namespace platform;
@@ -12,7 +13,7 @@ bool BaseApplication<>::m_first_scene = true;
 
 CP_REGISTER(BaseApplication<>, "BaseApplication", field("verbose", &BaseApplication<>::verbose));
 
-REGISTER_STATIC_RESET([] { BaseApplication<>::m_first_scene = true; });
+REGISTER_ENGINE_STATICS(BaseApplication<>::m_first_scene);
 
 BaseApplication<>* BaseApplication<>::Find(Ref<Script>& cache) {
     if (auto* cached = dynamic_cast<BaseApplication<>*>(cache.Get())) {

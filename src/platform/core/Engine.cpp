@@ -23,13 +23,13 @@
 #include "platform/core/Trace.h"
 #include "platform/core/detail/CallScheduler.h"
 #include "platform/core/detail/DueTime.h"
+#include "platform/core/detail/EngineContext.h"
 #include "platform/core/detail/GameThread.h"
 #include "platform/core/detail/RoutineScheduler.h"
 
 namespace platform {
 
 namespace {
-Engine* gCurrent = nullptr;
 constexpr double kTimeEpsilon = detail::kClockSlack;
 // Fixed steps one frame may run: the maximum delta over the default step, with
 // room to spare. A smaller fixed delta gets no more; the time they could not
@@ -37,35 +37,24 @@ constexpr double kTimeEpsilon = detail::kClockSlack;
 // never catch up).
 constexpr int kMaxFixedStepsPerFrame = 32;
 
-struct ResetTables {
-    std::vector<void (*)()> functions;
-    std::vector<std::pair<void*, void (*)(void*)>> objects;
-};
-ResetTables& Resets() {
-    static ResetTables tables;
-    return tables;
+std::vector<void (*)()>& SharedCacheResets() {
+    static std::vector<void (*)()> resets;
+    return resets;
 }
 }  // namespace
 
 namespace detail {
-void RegisterEngineReset(void* self, void (*clear)(void*)) {
-    Resets().objects.emplace_back(self, clear);
-}
-void UnregisterEngineReset(void* self) {
-    std::erase_if(Resets().objects, [self](auto& p) { return p.first == self; });
-}
 StaticResetRegistrar::StaticResetRegistrar(void (*reset)()) {
-    Resets().functions.push_back(reset);
+    SharedCacheResets().push_back(reset);
 }
 }  // namespace detail
 
-void ResetStatics() {
-    for (auto& [self, clear] : Resets().objects) {
-        clear(self);
-    }
-    for (auto fn : Resets().functions) {
-        fn();
-    }
+Engine::CurrentScope::CurrentScope(Engine& engine) : before_(&detail::CurrentContext()) {
+    detail::EngineContext::MakeCurrent(*engine.context_);
+}
+
+Engine::CurrentScope::~CurrentScope() {
+    detail::EngineContext::MakeCurrent(*before_);
 }
 
 double WallClock::NextDelta() {
@@ -114,17 +103,22 @@ struct Engine::PendingLoad {
     }
 };
 
-Engine::Engine(EngineOptions options) : options_(std::move(options)) {
-    assert(!gCurrent && "only one Engine may exist at a time");
-    gCurrent = this;
+Engine::Engine(EngineOptions options)
+    : context_(std::make_unique<detail::EngineContext>(this)), options_(std::move(options)) {
+    // A data directory set before the engine was made (by a tool, a test) is
+    // this engine's too unless it is given its own.
+    const std::filesystem::path dataDirectory =
+        options_.dataDirectory.empty() ? Paths::DataDirectory() : options_.dataDirectory;
+    madeFrom_ = detail::CurrentContext().Id();
+    detail::EngineContext::MakeCurrent(*context_);
     detail::SetGameThreadToCurrent();
-    ResetStatics();
+    for (auto reset : SharedCacheResets()) {
+        reset();
+    }
+    Paths::SetDataDirectory(dataDirectory);
     clock_ = options_.clock
                  ? std::move(options_.clock)
                  : std::make_unique<FixedStepClock>(options_.fps > 0 ? options_.fps : 60.0);
-    if (!options_.dataDirectory.empty()) {
-        Paths::SetDataDirectory(options_.dataDirectory);
-    }
     routines_ = std::make_unique<RoutineScheduler>();
     calls_ = std::make_unique<CallScheduler>();
     active_ = std::make_unique<Scene>("", -1);
@@ -152,21 +146,39 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
 }
 
 Engine::~Engine() {
+    detail::EngineContext* back = &detail::CurrentContext();
+    if (back == context_.get()) {
+        back = detail::EngineContext::Find(madeFrom_);
+        if (!back) {
+            back = &detail::EngineContext::Process();
+        }
+    }
+    // Torn down as its own: its scripts' OnDestroy and its systems see its
+    // statics and facades, whichever engine was current.
+    detail::EngineContext::MakeCurrent(*context_);
     Shutdown();
     pendingLoads_.clear();
     orderedSystems_.clear();
     systems_.clear();
     routines_.reset();
-    gCurrent = nullptr;
+    calls_.reset();
+    active_.reset();
+    longLived_.reset();
+    detail::EngineContext::MakeCurrent(*back);
 }
 
 Engine& Engine::Current() {
-    assert(gCurrent && "no Engine exists");
-    return *gCurrent;
+    Engine* engine = detail::CurrentContext().Owner();
+    assert(engine && "no Engine is current");
+    return *engine;
 }
 
 Engine* Engine::TryCurrent() {
-    return gCurrent;
+    return detail::CurrentContext().Owner();
+}
+
+void Engine::MakeCurrent() {
+    detail::EngineContext::MakeCurrent(*context_);
 }
 
 void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
@@ -333,6 +345,7 @@ void Engine::DestroyScene(Scene& scene) {
 }
 
 void Engine::Shutdown() {
+    CurrentScope scope(*this);
     DestroyScene(*active_);
     DestroyScene(*longLived_);
     destroyQueue_.clear();
@@ -509,6 +522,7 @@ void Engine::SetApplicationPaused(bool paused) {
         return;
     }
     paused_ = paused;
+    CurrentScope scope(*this);
     ForRunningScripts(kAllRunning, [paused](Script* s) { s->OnApplicationPause(paused); });
 }
 
@@ -522,6 +536,7 @@ double Engine::ScaledDelta(double unscaled) const {
 }
 
 void Engine::Step() {
+    CurrentScope scope(*this);
     Log::FlushPending();
     Trace::FlushPending();
     // 1. clock
@@ -556,10 +571,12 @@ void Engine::Step() {
 }
 
 void Engine::DispatchUpdates() {
+    CurrentScope scope(*this);
     ForRunningScripts(kUpdateList, [](Script* s) { s->OnUpdate(); });
 }
 
 void Engine::DispatchRoutines() {
+    CurrentScope scope(*this);
     routines_->BeginFrame(time_.time, time_.unscaledTime, time_.frameCount);
     routines_->StepRoutines();
 }

@@ -9,9 +9,15 @@
 // Engine modules (physics, animation, ...) join the frame as systems, made on
 // first use through System<T>() and living as long as the engine.
 //
-// One engine exists at a time; scripts reach it through the static facades
-// (Time, SceneManager, PreferenceStore::Current(), ...). Making an engine resets
-// every static notification and every static that registered a reset.
+// Scripts reach the current engine through the static facades (Time,
+// SceneManager, PreferenceStore::Current(), Services, ...), as an immediate-mode
+// interface library keeps one current context. The engine owns what they
+// reach: its weak-reference table, its values of the engine statics
+// (EngineStatics.h), the listeners of every static notification and its
+// services, so two engines may live in one process (two test worlds) without
+// seeing each other's. A new engine becomes current; Step() and the other
+// calls that run scripts make their engine current for their duration.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -20,6 +26,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/core/EngineStatics.h"
 #include "platform/core/Macros.h"
 #include "platform/core/PreferenceStore.h"
 #include "platform/core/Scene.h"
@@ -29,6 +36,9 @@
 namespace platform {
 
 class Script;
+namespace detail {
+class EngineContext;
+}
 class RoutineScheduler;
 class CallScheduler;
 class SceneFile;
@@ -93,9 +103,14 @@ class Engine {
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The live engine; asserts that one exists.
+    // The current engine; asserts that one is.
     static Engine& Current();
+    // The current engine, or null while none is.
     static Engine* TryCurrent();
+    // Makes this engine the one the static facades reach until another is made
+    // current (a new engine is; Step() is for its frame and puts back the one
+    // that was current). For tests and tools that drive two engines at once.
+    void MakeCurrent();
 
     // Runs one frame.
     void Step();
@@ -122,10 +137,13 @@ class Engine {
     void SetApplicationPaused(bool paused);
     bool ApplicationPaused() const { return paused_; }
 
+    // The system of type T, made (with this engine current) on first use; it
+    // lives as long as the engine.
     template <class T>
     T& System() {
         auto it = systems_.find(typeid(T));
         if (it == systems_.end()) {
+            CurrentScope scope(*this);
             auto made = std::make_unique<T>();
             T* raw = made.get();
             AddSystem(typeid(T), std::move(made));
@@ -162,6 +180,17 @@ class Engine {
     void QueueDestroy(Object* object);
 
   private:
+    // Makes an engine current for one call, then puts back the one that was.
+    class CurrentScope {
+      public:
+        explicit CurrentScope(Engine& engine);
+        ~CurrentScope();
+        CurrentScope(const CurrentScope&) = delete;
+        CurrentScope& operator=(const CurrentScope&) = delete;
+
+      private:
+        detail::EngineContext* before_;
+    };
     struct PendingLoad;
     void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
     void ActivatePendingLoads();
@@ -184,6 +213,11 @@ class Engine {
     void DestroyQueued();
     void DestroyScene(Scene& scene);
 
+    // First, so that it goes last: objects still being destroyed give their
+    // handles back to it.
+    std::unique_ptr<detail::EngineContext> context_;
+    // The context current when this engine was made, current again when it goes.
+    uint32_t madeFrom_ = 0;
     EngineOptions options_;
     std::unique_ptr<Clock> clock_;
     TimeState time_;
@@ -209,10 +243,6 @@ class Engine {
     bool paused_ = false;
 };
 
-// Runs every reset registered with RegisterStaticReset (and clears every
-// Notification); the Engine calls it when it starts.
-void ResetStatics();
-
 namespace detail {
 struct StaticResetRegistrar {
     explicit StaticResetRegistrar(void (*reset)());
@@ -221,9 +251,10 @@ struct StaticResetRegistrar {
 
 }  // namespace platform
 
-// Registers a function that puts a script's static fields back to their
-// program-start values whenever an Engine starts (runs and tests never share
-// statics).
+// Registers a function run whenever an Engine starts, for a cache that the
+// engines of a process share (it is emptied so that a run never sees what an
+// earlier one left). State that belongs to one engine (a script's statics) is
+// kept per engine with REGISTER_ENGINE_STATICS (EngineStatics.h) instead.
 #define REGISTER_STATIC_RESET(fn)                                                                  \
     static const ::platform::detail::StaticResetRegistrar DP_CONCAT(dpStaticReset_, __COUNTER__) { \
         fn                                                                                         \

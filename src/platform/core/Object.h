@@ -1,8 +1,8 @@
 #pragma once
 // The base of every engine thing a weak reference can name: scene objects and
-// their components. Each object owns a slot in a process-wide handle table;
-// the slot's generation changes when the object dies, so every Ref to it then
-// reads as empty instead of dangling.
+// their components. Each object owns a slot in the handle table of the engine
+// that was current when it was made; the slot's generation changes when the
+// object dies, so every Ref to it then reads as empty instead of dangling.
 #include <cstdint>
 
 namespace platform {
@@ -14,7 +14,9 @@ class Object {
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
-    // Handle slot and generation; together they name this object for its life.
+    // Handle context (the engine's), slot and generation; together they name
+    // this object for its life.
+    uint32_t HandleContext() const { return context_; }
     uint32_t HandleSlot() const { return slot_; }
     uint32_t HandleGeneration() const { return generation_; }
 
@@ -25,13 +27,15 @@ class Object {
     bool destroyPending_ = false;
 
   private:
+    uint32_t context_;
     uint32_t slot_;
     uint32_t generation_;
 };
 
 namespace detail {
-// The live object in `slot` if its generation is `generation`, else null.
-Object* LookupHandle(uint32_t slot, uint32_t generation);
+// The live object in `slot` of context `context` if its generation is
+// `generation`, else null.
+Object* LookupHandle(uint32_t context, uint32_t slot, uint32_t generation);
 }  // namespace detail
 
 }  // namespace platform

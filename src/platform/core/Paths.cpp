@@ -2,12 +2,17 @@
 
 #include <cstdlib>
 
+#include "platform/core/EngineStatics.h"
+
 namespace platform {
 namespace {
 std::filesystem::path& DataDir() {
     static std::filesystem::path dir;
     return dir;
 }
+// Each engine has its own (two test worlds, two temporary directories); the
+// install's root below is the process's.
+REGISTER_ENGINE_STATICS(DataDir());
 std::filesystem::path& RootDir() {
     static std::filesystem::path dir;
     return dir;

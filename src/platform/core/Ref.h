@@ -1,6 +1,8 @@
 #pragma once
 // Weak references between engine things. A Ref never dangles: once its target
-// is destroyed it reads as empty (`if (ref)` is false, Get() is null).
+// is destroyed it reads as empty (`if (ref)` is false, Get() is null). A Ref
+// also names its target's engine, so it reads the same whichever engine is
+// current, and as empty once that engine is gone.
 #include <cassert>
 #include <type_traits>
 
@@ -21,7 +23,7 @@ class Ref {
 
     // The target, or null once it is destroyed or when none was set.
     T* Get() const {
-        Object* o = detail::LookupHandle(slot_, generation_);
+        Object* o = detail::LookupHandle(context_, slot_, generation_);
         return o ? static_cast<T*>(o) : nullptr;
     }
     explicit operator bool() const { return Get() != nullptr; }
@@ -34,9 +36,11 @@ class Ref {
     void Reset(T* target = nullptr) {
         if (target) {
             const Object* o = target;
+            context_ = o->HandleContext();
             slot_ = o->HandleSlot();
             generation_ = o->HandleGeneration();
         } else {
+            context_ = 0;
             slot_ = 0;
             generation_ = 0;
         }
@@ -46,6 +50,7 @@ class Ref {
     friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
 
   private:
+    uint32_t context_ = 0;
     uint32_t slot_ = 0;
     uint32_t generation_ = 0;
 };

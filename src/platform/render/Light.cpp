@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/EngineStatics.h"
 #include "platform/core/Registry.h"
 
 namespace platform {
@@ -32,6 +33,6 @@ void Light::OnDisable() {
 
 REGISTER_COMPONENT(Light, field("color", &Light::color), field("intensity", &Light::intensity),
                    field("ambient", &Light::ambient));
-REGISTER_STATIC_RESET([] { Lights().clear(); });
+REGISTER_ENGINE_STATICS(Lights());
 
 }  // namespace platform

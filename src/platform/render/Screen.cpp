@@ -1,6 +1,7 @@
 #include "platform/render/Screen.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/EngineStatics.h"
 #include "platform/core/Trace.h"
 
 namespace platform {
@@ -18,7 +19,7 @@ ScreenState& State() {
     static ScreenState state;
     return state;
 }
-REGISTER_STATIC_RESET([] { State() = ScreenState{}; });
+REGISTER_ENGINE_STATICS(State());
 
 }  // namespace
 

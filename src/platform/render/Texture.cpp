@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/core/Engine.h"
+#include "platform/core/EngineStatics.h"
 #include "platform/core/Paths.h"
 
 namespace platform {
@@ -15,7 +16,7 @@ std::map<std::string, std::shared_ptr<Texture>, std::less<>>& Named() {
     static std::map<std::string, std::shared_ptr<Texture>, std::less<>> named;
     return named;
 }
-REGISTER_STATIC_RESET([] { Named().clear(); });
+REGISTER_ENGINE_STATICS(Named());
 
 uint32_t BigEndian32(const unsigned char* p) {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);

@@ -1,7 +1,9 @@
-// What this file must guarantee: one instance of each service at a time,
-// created at most once even when two threads ask first together; and no
-// service is destroyed while the lock is held, because destroying one joins
+// What this file must guarantee: one instance of each service at a time per
+// engine, created at most once even when two threads ask first together; and
+// no service is destroyed while the lock is held, because destroying one joins
 // its worker, whose callbacks may themselves ask for a service.
+// Each engine owns its own registry (an engine static): the accessors answer
+// the current engine's, and an engine's services go with it.
 #include "platform/services/Services.h"
 
 #include <atomic>
@@ -9,6 +11,7 @@
 #include <optional>
 
 #include "platform/core/Paths.h"
+#include "platform/core/detail/StaticSlot.h"
 #include "platform/services/LocalAdMediationService.h"
 #include "platform/services/LocalAnalyticsService.h"
 #include "platform/services/LocalDeviceBridge.h"
@@ -30,18 +33,66 @@ struct Registry {
     std::atomic<RemoteConfigService*> liveRemoteConfig{nullptr};
     std::atomic<AdMediationService*> liveAdvertising{nullptr};
 
+    // As Reset: the ad simulation first, as its listeners may still reach the others.
+    ~Registry() {
+        advertising.reset();
+        remoteConfig.reset();
+    }
+    Registry() = default;
+    Registry(const Registry&) = delete;
+    Registry& operator=(const Registry&) = delete;
+
     void PublishLocked() {
         liveRemoteConfig.store(remoteConfig.get(), std::memory_order_release);
         liveAdvertising.store(advertising.get(), std::memory_order_release);
     }
 };
 
-// Never destroyed: services must be gone (Reset) before the process ends, and
-// a static destructor would run after the log and trace it uses are gone.
+// The current engine's registry. `gOwned` owns it and changes only under
+// `gMaking`; `gLive` lets the accessors find it without the lock. The
+// process's own registry (no engine current) is never destroyed: services
+// must be gone (Reset) before the process ends, and a static destructor would
+// run after the log and trace they use are gone.
+std::mutex gMaking;
+Registry* gOwned = nullptr;
+std::atomic<Registry*> gLive{nullptr};
+
 Registry& TheRegistry() {
-    static Registry* registry = new Registry();
-    return *registry;
+    if (Registry* live = gLive.load(std::memory_order_acquire)) {
+        return *live;
+    }
+    std::lock_guard lock(gMaking);
+    if (!gOwned) {
+        gOwned = new Registry();
+        gLive.store(gOwned, std::memory_order_release);
+    }
+    return *gOwned;
 }
+
+// Moves the registry between the variables and an engine's copy when the
+// current engine changes. A registry moved out stays alive (a worker may
+// still be using it) until its engine goes.
+class RegistrySlot final : public platform::detail::StaticSlot {
+  public:
+    std::unique_ptr<platform::detail::StaticCopy> MakeInitial() const override {
+        return std::make_unique<Copy>();
+    }
+    void Exchange(platform::detail::StaticCopy& copy) override {
+        Copy& c = static_cast<Copy&>(copy);
+        std::lock_guard lock(gMaking);
+        Registry* incoming = c.registry.release();
+        c.registry.reset(gOwned);
+        gOwned = incoming;
+        gLive.store(gOwned, std::memory_order_release);
+    }
+
+  private:
+    struct Copy final : platform::detail::StaticCopy {
+        std::unique_ptr<Registry> registry;
+    };
+};
+const bool gRegistrySlot [[maybe_unused]] =
+    (platform::detail::RegisterStaticSlot(new RegistrySlot()), true);
 
 const Settings& SettingsLocked(Registry& r) {
     if (!r.settings) {

@@ -19,6 +19,11 @@
 // - Tests install doubles with Install...() (which destroys the one replaced)
 //   and call Reset() in their tear-down, so no service leaks into the next test.
 //
+// Each engine has its own services and settings (two test worlds never share
+// one); the accessors answer the current engine's, or the process's own while
+// no engine is current. A thread other than the game thread reaches the
+// engine current at the moment it asks.
+//
 // The accessors may be called from any thread; the references they return stay
 // valid until the service is replaced or Reset() is called, which happens on
 // the game thread while no worker-thread callback is using them.
