@@ -13,6 +13,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollBar.h"
 #include "platform/ui/Text.h"
+#include "platform/vr_runtime/VRSettings.h"
 #include "settings/GameSettings.h"
 #include "vr/VR3DMenuButton.h"
 
@@ -133,6 +134,35 @@ TEST(MenuPanelsTest, TheViewersBoardLoadsTheChosenRideAtOnce) {
     visit.Play(R"([{"at": 1.0, "gaze": "RideButton1"}])");
     visit.world.RunUntil(2.2);
     EXPECT_EQ(SceneManager::ActiveName(), "Wheel") << "one second of dwell, then the load";
+}
+
+TEST(MenuPanelsTest, TheViewersBoardSwitchesCaptionsByGazeInVRAndByTapIn3D) {
+    for (int vr : {1, 0}) {
+        SCOPED_TRACE(vr ? "VR" : "3D");
+        menutest::Visit visit;
+        visit.Open("MenuVR", {{"VRMode", vr}, {"PrefVRMode", vr}});
+        EXPECT_EQ(visit.Get<Text>("/Board/CaptionsButton/Text").GetText(), "Captions: off");
+        visit.Play(
+            vr ? R"([{"at": 1.0, "gaze": "/Board/CaptionsButton"}, {"at": 2.5, "gaze": null}])"
+               : R"([{"at": 1.0, "tap": "/Board/CaptionsButton"}])");
+        visit.world.RunUntil(3.0);
+        EXPECT_EQ(PreferenceStore::Current().GetInt("Captions", 0), 1);
+        EXPECT_EQ(visit.Get<Text>("/Board/CaptionsButton/Text").GetText(), "Captions: on");
+    }
+}
+
+TEST(MenuPanelsTest, AStoredVRChoiceBringsTheMenuUpInVRWhereTheGazeChooses) {
+    // "PrefVRMode" alone, as `--pref PrefVRMode=1` stores it: the menu follows
+    // that key, not the older "VRMode" of the viewer's board.
+    menutest::Visit visit;
+    visit.OpenFromSplash({{"PrefVRMode", 1}});
+    visit.world.RunUntil(4.0);
+    EXPECT_EQ(VRSettings::LoadedDeviceName(), "cardboard");
+    EXPECT_TRUE(visit.Object("/PlayerVR").ActiveSelf());
+    EXPECT_FALSE(visit.Object("/Player3D").ActiveSelf());
+    visit.Play(R"([{"at": 4.5, "gaze": "/Canvas/Main/MovieButton"}, {"at": 7.0, "gaze": null}])");
+    visit.world.RunUntil(7.5);
+    EXPECT_TRUE(visit.Object("/Canvas/Movie").ActiveSelf()) << "a resting gaze chose the movies";
 }
 
 TEST(MenuPanelsTest, TheMoviePanelShowsAsManyBoardsAsDayCountSays) {
