@@ -23,7 +23,8 @@ import serve_site  # noqa: E402
 
 class Site:
     """The site folder served on 127.0.0.1 at a free port, in this process; `extra` maps
-    further paths to a body or to a (status, body) pair."""
+    further paths to a body, to a (status, body) pair, or to (status, body, seconds) for an
+    answer that starts only after that many seconds."""
 
     def __init__(self, root, extra=None):
         self.root = root
@@ -35,7 +36,10 @@ class Site:
                 path = self.path.split("?")[0]
                 if path in site.extra:
                     answer = site.extra[path]
-                    status, body = answer if isinstance(answer, tuple) else (200, answer)
+                    answer = answer if isinstance(answer, tuple) else (200, answer)
+                    status, body = answer[:2]
+                    if len(answer) > 2:
+                        time.sleep(answer[2])
                     body = body if isinstance(body, bytes) else body.encode()
                     self.send_response(status)
                     self.send_header("Content-Type", "application/octet-stream")

@@ -189,6 +189,15 @@ class PageTest(unittest.TestCase):
         for name, data in icons.items():
             extra["/good/icons/" + name] = data
             extra["/junk/icons/" + name] = b"<html>not a picture</html>"
+        # A remote configuration served over HTTP: whole, missing, no JSON, beyond the
+        # size cap, and answering only after the game's time-out.
+        with open(os.path.join(HERE, "..", "..", "assets", "remote_config.json"), "rb") as f:
+            remote = json.loads(f.read())
+        remote["coasters_order"] = "SteelCoaster;Condor"
+        extra["/remote/good.json"] = json.dumps(remote)
+        extra["/remote/junk.json"] = "<html>no configuration here</html>"
+        extra["/remote/large.json"] = json.dumps({"pad": "x" * (1536 * 1024)})
+        extra["/remote/slow.json"] = (200, json.dumps(remote), 4.0)
         self.site = browser.Site(SITE, extra=extra)
         self.browser = browser.Browser(self.profile)
 
@@ -370,6 +379,35 @@ class PageTest(unittest.TestCase):
                     events = browser.trace_events(self.browser.console)
                     self.assertFalse([e for e in events if e["event"] == "ui.picture"],
                                      "nothing is shown without a picture")
+
+    def test_the_remote_configuration_is_fetched_over_http_with_its_contract(self):
+        cases = [
+            # (document, what the run's log must show); a whole document last: once fetched,
+            # the game keeps it for its cache period and fetches no more
+            ("missing.json", "HTTP 404"),
+            ("junk.json", "not valid JSON"),
+            ("large.json", "larger than the limit of 1048576 bytes"),
+            ("slow.json", "timed out after 1 s"),
+            ("good.json", None),
+        ]
+        for document, expected in cases:
+            with self.subTest(document=document):
+                self.play("?trace=console&set=remote_config.fetch_timeout_seconds=1"
+                          "&set=remote_config.url=" + self.site.url + "remote/" + document)
+                fetched = self.wait_trace(lambda e: e["event"] == "remote.fetch", 30)
+                self.browser.pump(0.5)
+                events = browser.trace_events(self.browser.console)
+                if expected is None:
+                    self.assertEqual(fetched["status"], "completed")
+                    activated = first(events, lambda e: e["event"] == "remote.activate")
+                    self.assertEqual(activated, {**activated, "changed": True},
+                                     "the fetched values are taken")
+                else:
+                    self.assertEqual(fetched["status"], "faulted")
+                    self.assertTrue([e for e in events if e["event"] == "log" and
+                                     "remote configuration: fetch from" in e["text"] and
+                                     expected in e["text"]], expected)
+                    self.assertIsNone(first(events, lambda e: e["event"] == "remote.activate"))
 
     def test_splash_reaches_the_menu_after_three_seconds_without_a_device(self):
         events = self.run_page("?scene=Splash&seconds=5&fps=60&trace=console")

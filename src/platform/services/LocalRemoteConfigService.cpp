@@ -2,7 +2,8 @@
 // - completions of CheckAndFixDependencies and Fetch run exactly once, also when the
 //   service shuts down first (then Cancelled): a network fetch's on the worker thread when
 //   the transfer ends, local ones (the dependency check, an answer from the stored values,
-//   a file:// document) at the next Pump on the pumping thread;
+//   a file:// document) at the next Pump on the pumping thread; in the browser build,
+//   which has one thread, a network fetch's at the Pump after its transfer ends;
 // - a pump with nothing queued takes no lock and wakes no thread;
 // - a failed fetch, or a remote document that is not a JSON object, changes
 //   no value (only the last fetch's status) and ends Faulted;
@@ -208,6 +209,9 @@ LocalRemoteConfigService::~LocalRemoteConfigService() {
 }
 
 void LocalRemoteConfigService::Pump() {
+#ifdef __EMSCRIPTEN__
+    FinishTransfers();
+#endif
     // The common case, every frame: nothing queued, and nothing but one load.
     if (!localPending_.load(std::memory_order_acquire)) {
         return;
@@ -243,6 +247,12 @@ void LocalRemoteConfigService::PostLocal(detail::SerialWorker::Job job) {
 
 void LocalRemoteConfigService::Shutdown() {
     worker_->Stop();
+    std::vector<Transfer> transfers;
+    transfers.swap(transfers_);
+    for (Transfer& t : transfers) {
+        t.request->Cancel();
+        t.done(TaskEnd::Cancelled);
+    }
     std::vector<detail::SerialWorker::Job> jobs;
     {
         std::lock_guard lock(localMutex_);
@@ -289,8 +299,36 @@ void LocalRemoteConfigService::Fetch(std::chrono::seconds cacheExpiration, Fetch
     }
     if (local) {
         PostLocal(std::move(job));
-    } else {
-        worker_->Post(std::move(job));
+        return;
+    }
+#ifdef __EMSCRIPTEN__
+    {
+        std::lock_guard lock(localMutex_);
+        if (!shutDown_) {
+            transfers_.push_back({StartRequest(), options_.now(), std::move(done)});
+            return;
+        }
+    }
+    done(TaskEnd::Cancelled);
+#else
+    worker_->Post(std::move(job));
+#endif
+}
+
+void LocalRemoteConfigService::FinishTransfers() {
+    // Taken out first: a completion may start another fetch.
+    for (size_t i = 0; i < transfers_.size();) {
+        if (!transfers_[i].request->IsDone()) {
+            ++i;
+            continue;
+        }
+        Transfer t = std::move(transfers_[i]);
+        transfers_.erase(transfers_.begin() + static_cast<std::ptrdiff_t>(i));
+        try {
+            FinishFetch(t.request->Result(), t.started, t.done);
+        } catch (const std::exception& e) {
+            Log::Error(std::string("remote configuration: a request failed: ") + e.what());
+        }
     }
 }
 
@@ -305,6 +343,28 @@ bool LocalRemoteConfigService::FreshLocked(std::chrono::system_clock::time_point
 
 void LocalRemoteConfigService::RunFetch(std::chrono::seconds cacheExpiration,
                                         const FetchCallback& done) {
+    if (AnswerFromStore(cacheExpiration, done)) {
+        return;
+    }
+    const Clock::time_point now = options_.now();
+    // The request runs on the web pool while this worker watches for a
+    // shutdown, so that quitting never waits out a slow server's time-out.
+    std::shared_ptr<io::WebRequest> web = StartRequest();
+    while (!web->IsDone()) {
+        if (worker_->Stopping()) {
+            web->Cancel();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (worker_->Stopping()) {
+        done(TaskEnd::Cancelled);
+        return;
+    }
+    FinishFetch(web->Result(), now, done);
+}
+
+bool LocalRemoteConfigService::AnswerFromStore(std::chrono::seconds cacheExpiration,
+                                               const FetchCallback& done) {
     Clock::time_point now = options_.now();
     bool fresh = false;
     {
@@ -319,24 +379,22 @@ void LocalRemoteConfigService::RunFetch(std::chrono::seconds cacheExpiration,
         Log::Debug("remote configuration: answered from the values fetched at " +
                    TimeText(Info().fetchTime));
         done(TaskEnd::Completed);
-        return;
+        return true;
     }
+    return false;
+}
 
-    std::string failure;
-    nlohmann::json document;
+std::shared_ptr<io::WebRequest> LocalRemoteConfigService::StartRequest() const {
     io::WebRequestOptions request;
     request.timeoutSeconds = options_.fetchTimeoutSeconds;
     request.maxBytes = kMaxDocumentBytes;
-    // The request runs on the web pool while this worker watches for a
-    // shutdown, so that quitting never waits out a slow server's time-out.
-    std::shared_ptr<io::WebRequest> web = io::WebRequest::Get(options_.url, request);
-    while (!web->IsDone()) {
-        if (worker_->Stopping()) {
-            web->Cancel();
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    const io::WebResult& result = web->Result();
+    return io::WebRequest::Get(options_.url, request);
+}
+
+void LocalRemoteConfigService::FinishFetch(const io::WebResult& result, Clock::time_point now,
+                                           const FetchCallback& done) {
+    std::string failure;
+    nlohmann::json document;
     if (!result.Ok()) {
         failure = "the request failed: " + result.error;
     } else {
@@ -350,10 +408,6 @@ void LocalRemoteConfigService::RunFetch(std::chrono::seconds cacheExpiration,
         } else {
             document = std::move(*read);
         }
-    }
-    if (worker_->Stopping()) {
-        done(TaskEnd::Cancelled);
-        return;
     }
     {
         std::lock_guard lock(mutex_);

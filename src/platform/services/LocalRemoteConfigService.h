@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/io/WebRequest.h"
 #include "platform/services/RemoteConfigService.h"
 #include "platform/services/Settings.h"
 #include "platform/services/detail/SerialWorker.h"
@@ -77,6 +78,22 @@ class LocalRemoteConfigService : public RemoteConfigService {
     struct State;
 
     void RunFetch(std::chrono::seconds cacheExpiration, const FetchCallback& done);
+    // The steps of a fetch: answered from fresh stored values (true), else a
+    // request started, and its answer read, stored and reported.
+    bool AnswerFromStore(std::chrono::seconds cacheExpiration, const FetchCallback& done);
+    std::shared_ptr<io::WebRequest> StartRequest() const;
+    void FinishFetch(const io::WebResult& result, std::chrono::system_clock::time_point started,
+                     const FetchCallback& done);
+    // The browser build has one thread, which a request answers between
+    // frames: a transfer starts at Fetch and each Pump finishes what has
+    // arrived (no job waits for it).
+    struct Transfer {
+        std::shared_ptr<io::WebRequest> request;
+        std::chrono::system_clock::time_point started;
+        FetchCallback done;
+    };
+    void FinishTransfers();
+    std::vector<Transfer> transfers_;
     // Queues a request for the next Pump; after Shutdown, cancels it at once.
     void PostLocal(detail::SerialWorker::Job job);
     // Whether the fetched values answer a fetch with this period now.
