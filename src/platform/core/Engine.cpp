@@ -189,7 +189,7 @@ void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> syste
                      [](auto* a, auto* b) { return a->Order() < b->Order(); });
 }
 
-std::vector<Scene*> Engine::LoadedScenes() {
+std::array<Scene*, 2> Engine::LoadedScenes() {
     return {active_.get(), longLived_.get()};
 }
 

@@ -17,6 +17,7 @@
 // services, so two engines may live in one process (two test worlds) without
 // seeing each other's. A new engine becomes current; Step() and the other
 // calls that run scripts make their engine current for their duration.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -160,8 +161,10 @@ class Engine {
     // --- scenes (see SceneManager.h for the contract) -----------------------
     Scene& ActiveScene() { return *active_; }
     Scene& LongLivedScene() { return *longLived_; }
-    // Loaded scenes: the active one, then the long-lived one.
-    std::vector<Scene*> LoadedScenes();
+    // Loaded scenes: the active one, then the long-lived one. A fixed pair, so
+    // that the searches by name a script makes each time it needs a partner
+    // allocate nothing.
+    std::array<Scene*, 2> LoadedScenes();
     const std::vector<std::string>& BuildTable() const { return buildTable_; }
     // Replaces the build table (tests; the default is read from scenes/build.json).
     void SetBuildTable(std::vector<std::string> names);

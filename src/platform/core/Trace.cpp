@@ -79,7 +79,14 @@ TraceCapture::TraceCapture() {
 }
 
 TraceCapture::~TraceCapture() {
-    Trace::RemoveSink(id_);
+    Stop();
+}
+
+void TraceCapture::Stop() {
+    if (id_ != 0) {
+        Trace::RemoveSink(id_);
+        id_ = 0;
+    }
 }
 
 std::vector<TraceCapture::Event> TraceCapture::Named(std::string_view name) const {

@@ -44,6 +44,9 @@ class TraceCapture {
     // Index of the first event named `name` at or after `from`; -1 if none.
     int Find(std::string_view name, int from = 0) const;
     void Clear() { events_.clear(); }
+    // Stops collecting for good, so that a test sees a run as a player has it:
+    // without a trace, whose events are built only while someone listens.
+    void Stop();
 
   private:
     std::vector<Event> events_;

@@ -8,6 +8,8 @@
 #endif
 
 #include "common/TestWorld.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Script.h"
@@ -58,6 +60,26 @@ TEST(FrameAllocationTest, TheMenusFramesAllocateNothing) {
     const long before = CountAllocations();
     world.Step(480);
     EXPECT_EQ(CountAllocations() - before, 0) << "in 480 frames of the menu";
+}
+
+TEST(FrameAllocationTest, TheRideParksDinosaursGoRoundTheirStatesAndSoundsAllocatingNothing) {
+    DP_SKIP_UNDER_SANITIZER();
+    testutil::TestWorld world;
+    world.trace.Stop();  // as a player's run: trace events are built only for a listener
+    SceneManager::Load("Wheel");
+    world.Step(60 * 14);  // past the brachiosaur's first browse-and-call cycle (12 s)
+    int calls = 0;
+    int knocks = 0;
+    const int listener = AudioSource::OnPlay.Subscribe([&](AudioSource& source, const AudioClip&) {
+        ++calls;
+        knocks += source.Owner().Name() == "StukPuk" ? 1 : 0;
+    });
+    const long before = CountAllocations();
+    world.Step(60 * 30);
+    EXPECT_EQ(CountAllocations() - before, 0) << "in 30 s of the wheel's park";
+    AudioSource::OnPlay.Unsubscribe(listener);
+    EXPECT_GE(knocks, 2) << "the call state's knock, once per cycle";
+    EXPECT_GE(calls, 4 + knocks) << "the browse and call voices";
 }
 
 }  // namespace
