@@ -63,6 +63,28 @@ TEST_P(IslandParkTest, ABoardButtonLoadsItsRide) {
     EXPECT_EQ(SceneManager::ActiveName(), "CliffHanger");
 }
 
+TEST_P(IslandParkTest, ThePlayerOfEitherModeSetsOffTheParksSoundVolumes) {
+    // The walking player's body meets the trigger volumes: the entrance gate it
+    // starts in, then the stegosaurs' call on the way in.
+    const bool vr = GetParam();
+    Enter(vr);
+    auto played = [&](const char* path) {
+        int times = 0;
+        for (const auto& e : world.trace.Named("audio.play")) {
+            times += e.fields["path"] == path ? 1 : 0;
+        }
+        return times;
+    };
+    world.RunUntil(2.5);
+    EXPECT_EQ(played("/ParkSounds/Entrance"), 1)
+        << "the gate opens 2 s after the player stands in it, once";
+    EXPECT_EQ(played("/ParkSounds/StegoCall"), 0);
+    SceneObject* rig = Obj(vr ? "/PlayerVR" : "/Player3D");
+    rig->SetPosition({12, 0, 15});
+    world.Step(3);
+    EXPECT_EQ(played("/ParkSounds/StegoCall"), 1) << "heard on walking into its volume";
+}
+
 TEST_P(IslandParkTest, TheMenuSignLeadsBackToTheMenu) {
     const bool vr = GetParam();
     Enter(vr);
