@@ -19,6 +19,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Script.h"
+#include "platform/core/detail/EngineAccess.h"
 #include "platform/services/Services.h"
 
 using namespace platform;
@@ -31,7 +32,7 @@ constexpr int kCount = 1000;
 struct World : bench::BenchWorld {
     // Moves the clock one frame on without running the other stages.
     void Tick() {
-        TimeState& t = engine->MutableTime();
+        TimeState& t = detail::EngineAccess::MutableTime(*engine);
         t.frameCount += 1;
         t.delta = kDt;
         t.time += kDt;

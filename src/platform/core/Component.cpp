@@ -6,6 +6,7 @@
 #include "platform/core/Script.h"
 #include "platform/core/Trace.h"
 #include "platform/core/detail/CallScheduler.h"
+#include "platform/core/detail/EngineAccess.h"
 
 namespace platform {
 
@@ -56,7 +57,7 @@ void Component::Activate() {
         live_ = true;
         OnEnable();
         if (isScript_ && live_) {
-            Engine::Current().ScriptBecameLive(static_cast<Script*>(this));
+            detail::EngineAccess::ScriptBecameLive(Engine::Current(), static_cast<Script*>(this));
         }
     }
 }
@@ -67,7 +68,7 @@ void Component::Deactivate() {
     }
     live_ = false;
     if (isScript_) {
-        Engine::Current().ScriptStoppedLive(static_cast<Script*>(this));
+        detail::EngineAccess::ScriptStoppedLive(Engine::Current(), static_cast<Script*>(this));
     }
     OnDisable();
 }
@@ -83,7 +84,7 @@ void Component::RunDestroy() {
         auto* script = static_cast<Script*>(this);
         script->StopAllRoutines();
         if (Engine* e = Engine::TryCurrent()) {
-            e->Calls().CancelAll(script);
+            detail::EngineAccess::Calls(*e).CancelAll(script);
         }
     }
     if (created_) {

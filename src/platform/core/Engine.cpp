@@ -23,8 +23,10 @@
 #include "platform/core/Trace.h"
 #include "platform/core/detail/CallScheduler.h"
 #include "platform/core/detail/DueTime.h"
+#include "platform/core/detail/EngineAccess.h"
 #include "platform/core/detail/EngineContext.h"
 #include "platform/core/detail/GameThread.h"
+#include "platform/core/detail/PendingOutput.h"
 #include "platform/core/detail/RoutineScheduler.h"
 
 namespace platform {
@@ -537,8 +539,8 @@ double Engine::ScaledDelta(double unscaled) const {
 
 void Engine::Step() {
     CurrentScope scope(*this);
-    Log::FlushPending();
-    Trace::FlushPending();
+    detail::FlushPendingLog();
+    detail::FlushPendingTrace();
     // 1. clock
     double dt = clock_->NextDelta();
     time_.unscaledDelta = dt;
@@ -599,13 +601,13 @@ Notification<const SceneInfo&, LoadMode> SceneManager::OnSceneLoaded;
 Notification<const SceneInfo&, const SceneInfo&> SceneManager::OnActiveSceneChanged;
 
 bool SceneManager::Load(std::string_view name) {
-    return Engine::Current().RequestLoad(name, LoadMode::Single,
-                                         std::make_shared<SceneLoadOperation>());
+    return detail::EngineAccess::RequestLoad(Engine::Current(), name, LoadMode::Single,
+                                             std::make_shared<SceneLoadOperation>());
 }
 
 std::shared_ptr<SceneLoadOperation> SceneManager::LoadAsync(std::string_view name) {
     auto op = std::make_shared<SceneLoadOperation>();
-    Engine::Current().RequestLoad(name, LoadMode::Background, op);
+    detail::EngineAccess::RequestLoad(Engine::Current(), name, LoadMode::Background, op);
     return op;
 }
 
@@ -640,14 +642,14 @@ float Time::Scale() {
     return static_cast<float>(Engine::Current().GetTime().scale);
 }
 void Time::SetScale(float scale) {
-    Engine::Current().MutableTime().scale = scale < 0 ? 0 : scale;
+    detail::EngineAccess::MutableTime(Engine::Current()).scale = scale < 0 ? 0 : scale;
 }
 float Time::FixedDelta() {
     return static_cast<float>(Engine::Current().GetTime().fixedDelta);
 }
 void Time::SetFixedDelta(float seconds) {
     if (seconds > 0) {
-        Engine::Current().MutableTime().fixedDelta = seconds;
+        detail::EngineAccess::MutableTime(Engine::Current()).fixedDelta = seconds;
     }
 }
 long Time::FrameCount() {

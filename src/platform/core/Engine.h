@@ -38,8 +38,9 @@ namespace platform {
 
 class Script;
 namespace detail {
+class EngineAccess;
 class EngineContext;
-}
+}  // namespace detail
 class RoutineScheduler;
 class CallScheduler;
 class SceneFile;
@@ -127,11 +128,10 @@ class Engine {
     // work; the engine can still be stepped afterwards, with nothing in it.
     void Shutdown();
 
+    // The clock of the frame being run (Time.h reads it for scripts).
     const TimeState& GetTime() const { return time_; }
-    TimeState& MutableTime() { return time_; }
+    // The player's preferences (PreferenceStore::Current() for scripts).
     PreferenceStore& Preferences() { return *preferences_; }
-    RoutineScheduler& Routines() { return *routines_; }
-    CallScheduler& Calls() { return *calls_; }
 
     // The application goes to the background (true) or comes back (false).
     // Scripts get OnApplicationPause; while paused only real time advances.
@@ -175,14 +175,13 @@ class Engine {
     // scene name `name` (which then need not be in the build table).
     bool LoadFromFile(const std::filesystem::path& file, std::string name);
 
+  private:
+    friend class detail::EngineAccess;
     bool RequestLoad(std::string_view name, LoadMode mode, std::shared_ptr<SceneLoadOperation> op);
-
-    // --- internal hooks for Component / Script --------------------------------
     void ScriptBecameLive(Script* script);
     void ScriptStoppedLive(Script* script);
     void QueueDestroy(Object* object);
 
-  private:
     // Makes an engine current for one call, then puts back the one that was.
     class CurrentScope {
       public:
@@ -245,12 +244,6 @@ class Engine {
     double fixedAccumulator_ = 0.0;
     bool paused_ = false;
 };
-
-namespace detail {
-struct StaticResetRegistrar {
-    explicit StaticResetRegistrar(void (*reset)());
-};
-}  // namespace detail
 
 }  // namespace platform
 

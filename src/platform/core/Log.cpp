@@ -6,6 +6,7 @@
 
 #include "platform/core/Utf8.h"
 #include "platform/core/detail/GameThread.h"
+#include "platform/core/detail/PendingOutput.h"
 
 namespace platform {
 namespace {
@@ -80,7 +81,7 @@ void Log::RemoveListener(int id) {
     std::erase_if(State().listeners, [id](auto& p) { return p.first == id; });
 }
 
-void Log::FlushPending() {
+void detail::FlushPendingLog() {
     std::vector<std::pair<LogLevel, std::string>> lines;
     {
         std::lock_guard lock(State().pendingLock);

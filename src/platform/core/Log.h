@@ -28,9 +28,6 @@ class Log {
     // Adds a listener for every later line; returns an id for RemoveListener.
     static int AddListener(Listener listener);
     static void RemoveListener(int id);
-
-    // Delivers lines that worker threads wrote; the engine calls it each frame.
-    static void FlushPending();
 };
 
 // Collects every log line while it lives; for tests.

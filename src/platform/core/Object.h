@@ -32,10 +32,4 @@ class Object {
     uint32_t generation_;
 };
 
-namespace detail {
-// The live object in `slot` of context `context` if its generation is
-// `generation`, else null.
-Object* LookupHandle(uint32_t context, uint32_t slot, uint32_t generation);
-}  // namespace detail
-
 }  // namespace platform

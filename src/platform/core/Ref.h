@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "platform/core/Object.h"
+#include "platform/core/detail/HandleTable.h"
 
 namespace platform {
 

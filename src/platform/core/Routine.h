@@ -64,11 +64,13 @@ class RoutineHandle {
     // True while the routine exists (waiting, running or paused).
     bool IsRunning() const;
     bool IsPaused() const;
-    detail::RoutineRecord* Record() const;
 
   private:
     friend struct detail::RoutineRecord;
     friend class RoutineScheduler;
+    friend class Routine;
+    friend class Script;
+    detail::RoutineRecord* Record() const;
     RoutineHandle(detail::RoutineRecord* r, uint32_t g) : record_(r), generation_(g) {}
     detail::RoutineRecord* record_ = nullptr;
     uint32_t generation_ = 0;

@@ -13,6 +13,7 @@
 #include "platform/core/Script.h"
 #include "platform/core/Trace.h"
 #include "platform/core/detail/CallScheduler.h"
+#include "platform/core/detail/EngineAccess.h"
 #include "platform/core/detail/RoutineScheduler.h"
 
 namespace platform {
@@ -437,7 +438,7 @@ void SceneObject::Destroy(Object* object) {
     if (!object || object->IsDestroyPending()) {
         return;
     }
-    Engine::Current().QueueDestroy(object);
+    detail::EngineAccess::QueueDestroy(Engine::Current(), object);
 }
 
 void SceneObject::DestroyImmediate(SceneObject* object) {

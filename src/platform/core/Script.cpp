@@ -6,6 +6,7 @@
 #include "platform/core/Registry.h"
 #include "platform/core/Time.h"
 #include "platform/core/detail/CallScheduler.h"
+#include "platform/core/detail/EngineAccess.h"
 #include "platform/core/detail/RoutineScheduler.h"
 
 namespace platform {
@@ -13,7 +14,7 @@ namespace platform {
 Script::~Script() {
     if (!routines_.empty()) {
         if (Engine* e = Engine::TryCurrent()) {
-            e->Routines().StopAll(this);
+            detail::EngineAccess::Routines(*e).StopAll(this);
         }
         // A routine whose code is running right now (it destroyed its own
         // script) ends when it suspends; it must not reach back to this
@@ -32,7 +33,7 @@ RoutineHandle Script::StartRoutine(Routine routine) {
         Log::Warning("routine not started: object " + Owner().Path() + " is inactive");
         return {};
     }
-    return Engine::Current().Routines().Start(routine.Release(), this, "");
+    return detail::EngineAccess::Routines(Engine::Current()).Start(routine.Release(), this, "");
 }
 
 bool Script::CanStartRoutines() const {
@@ -40,7 +41,7 @@ bool Script::CanStartRoutines() const {
 }
 
 RoutineHandle Script::StartRoutineNamed(Routine routine, const std::string& name) {
-    return Engine::Current().Routines().Start(routine.Release(), this, name);
+    return detail::EngineAccess::Routines(Engine::Current()).Start(routine.Release(), this, name);
 }
 
 RoutineHandle Script::StartRoutine(std::string_view name, const MethodArg& arg) {
@@ -69,32 +70,32 @@ void Script::StopRoutine(std::string_view name) {
     auto records = routines_;
     for (auto* rec : records) {
         if (rec->owner == this && rec->name == name) {
-            Engine::Current().Routines().Stop(rec);
+            detail::EngineAccess::Routines(Engine::Current()).Stop(rec);
         }
     }
 }
 
 void Script::StopRoutine(RoutineHandle routine) {
     if (routine.IsRunning() && routine.Record()->owner == this) {
-        Engine::Current().Routines().Stop(routine.Record());
+        detail::EngineAccess::Routines(Engine::Current()).Stop(routine.Record());
     }
 }
 
 void Script::StopAllRoutines() {
     if (!routines_.empty()) {
-        Engine::Current().Routines().StopAll(this);
+        detail::EngineAccess::Routines(Engine::Current()).StopAll(this);
     }
 }
 
 void Script::PauseRoutine(RoutineHandle routine) {
     if (routine.IsRunning() && routine.Record()->owner == this) {
-        Engine::Current().Routines().Pause(routine.Record());
+        detail::EngineAccess::Routines(Engine::Current()).Pause(routine.Record());
     }
 }
 
 void Script::ResumeRoutine(RoutineHandle routine) {
     if (routine.IsPaused() && routine.Record()->owner == this) {
-        Engine::Current().Routines().Resume(routine.Record());
+        detail::EngineAccess::Routines(Engine::Current()).Resume(routine.Record());
     }
 }
 
@@ -105,19 +106,20 @@ void Script::ScheduleCall(std::string_view method, float delay, float repeatEver
         Log::Error("cannot schedule \"" + std::string(method) + "\": " + error);
         return;
     }
-    Engine::Current().Calls().Schedule(this, call, Time::SecondsPrecise(), delay, repeatEvery);
+    detail::EngineAccess::Calls(Engine::Current())
+        .Schedule(this, call, Time::SecondsPrecise(), delay, repeatEvery);
 }
 
 void Script::CancelCall(std::string_view method) {
-    Engine::Current().Calls().Cancel(this, method);
+    detail::EngineAccess::Calls(Engine::Current()).Cancel(this, method);
 }
 
 void Script::CancelAllCalls() {
-    Engine::Current().Calls().CancelAll(this);
+    detail::EngineAccess::Calls(Engine::Current()).CancelAll(this);
 }
 
 bool Script::IsCallScheduled(std::string_view method) const {
-    return Engine::Current().Calls().IsScheduled(this, method);
+    return detail::EngineAccess::Calls(Engine::Current()).IsScheduled(this, method);
 }
 
 bool Script::CallMethod(std::string_view name, const MethodArg& arg) {

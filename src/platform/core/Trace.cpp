@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/detail/GameThread.h"
+#include "platform/core/detail/PendingOutput.h"
 
 namespace platform {
 namespace {
@@ -56,7 +57,7 @@ void Trace::RemoveSink(int id) {
     std::erase_if(State().sinks, [id](auto& p) { return p.first == id; });
 }
 
-void Trace::FlushPending() {
+void detail::FlushPendingTrace() {
     std::vector<std::pair<std::string, nlohmann::json>> events;
     {
         std::lock_guard lock(State().pendingLock);

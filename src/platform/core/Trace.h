@@ -20,8 +20,6 @@ class Trace {
     static void Emit(std::string_view event, nlohmann::json fields = nlohmann::json::object());
     static int AddSink(Sink sink);
     static void RemoveSink(int id);
-    // Delivers events emitted on worker threads; the engine calls it each frame.
-    static void FlushPending();
 };
 
 // Collects every trace event while it lives; for tests.

@@ -6,6 +6,7 @@
 #include "common/TestWorld.h"
 #include "platform/core/Script.h"
 #include "platform/core/Time.h"
+#include "platform/core/detail/EngineAccess.h"
 
 using namespace platform;
 
@@ -46,7 +47,8 @@ class FixedCounter : public platform::Script {
     void OnFixedUpdate() override {
         if (++steps == 10'000) {
             ADD_FAILURE() << "a frame ran 10,000 fixed steps";
-            Engine::Current().MutableTime().fixedDelta = std::numeric_limits<double>::quiet_NaN();
+            detail::EngineAccess::MutableTime(Engine::Current()).fixedDelta =
+                std::numeric_limits<double>::quiet_NaN();
         }
     }
 };

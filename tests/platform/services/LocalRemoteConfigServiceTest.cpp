@@ -10,6 +10,7 @@
 #include "common/TempDir.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Paths.h"
+#include "platform/core/detail/PendingOutput.h"
 #include "platform/services/Settings.h"
 
 namespace platform::services {
@@ -173,7 +174,7 @@ TEST_F(LocalRemoteConfigTest, AHostileDocumentIsRefusedAndTheCacheStaysSmall) {
         Serve(document);
         LogCapture log;
         EXPECT_EQ(FetchNow(*service, 0s), TaskEnd::Faulted);
-        Log::FlushPending();
+        platform::detail::FlushPendingLog();
         EXPECT_TRUE(log.Contains("not valid JSON"));
         auto stored =
             nlohmann::json::parse(*ReadWholeFile(LocalRemoteConfigService::CacheFile(dir_.Path())));

@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
 #include "platform/core/detail/GameThread.h"
+#include "platform/core/detail/PendingOutput.h"
 
 namespace servicetest {
 
@@ -19,8 +20,8 @@ class GameThreadTest : public ::testing::Test {
     void SetUp() override { platform::detail::SetGameThreadToCurrent(); }
     // Delivers what worker threads logged and traced, as a frame would.
     static void Flush() {
-        platform::Log::FlushPending();
-        platform::Trace::FlushPending();
+        platform::detail::FlushPendingLog();
+        platform::detail::FlushPendingTrace();
     }
 };
 

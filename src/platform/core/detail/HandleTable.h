@@ -44,4 +44,8 @@ class HandleTable {
     std::vector<uint32_t> free_;
 };
 
+// The live object in `slot` of the table of context `context` if its
+// generation is `generation`, else null (Ref's lookup).
+Object* LookupHandle(uint32_t context, uint32_t slot, uint32_t generation);
+
 }  // namespace platform::detail

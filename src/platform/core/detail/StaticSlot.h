@@ -101,4 +101,9 @@ bool RegisterGuardedEngineStatics(std::mutex& guard, T&... vars) {
     return true;
 }
 
+// Runs `reset` whenever an Engine starts (REGISTER_STATIC_RESET).
+struct StaticResetRegistrar {
+    explicit StaticResetRegistrar(void (*reset)());
+};
+
 }  // namespace platform::detail
