@@ -565,11 +565,25 @@ void Engine::Step() {
     routines_->StepRoutines();                                                 // 8
     ForSystems([this](EngineSystem* s) { s->Animate(time_.delta); });          // 9
     ForRunningScripts(kLateUpdateList, [](Script* s) { s->OnLateUpdate(); });  // 10
-    ForRunningScripts(kOverlayList, [](Script* s) { s->OnDebugOverlay(); });   // 11
+    if (!running_[kOverlayList].empty() && OverlayShown()) {                   // 11
+        ForRunningScripts(kOverlayList, [](Script* s) { s->OnDebugOverlay(); });
+    }
     ForSystems([](EngineSystem* s) { s->Draw(); });
     routines_->StepEndOfFrame();  // 12
     DestroyQueued();              // 13
     CompactRunning();
+}
+
+bool Engine::OverlayShown() const {
+    if (Trace::Enabled()) {
+        return true;
+    }
+    for (const EngineSystem* s : orderedSystems_) {
+        if (s->ShowsOverlay()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void Engine::DispatchUpdates() {

@@ -4,7 +4,7 @@
 //   4 fixed steps (scripts' fixed update, then systems: physics contacts)
 //   5 input            6 update               7 scheduled calls
 //   8 routines         9 animation and tweens 10 late update
-//   11 drawing and the debug overlay          12 end-of-frame routines
+//   11 the debug overlay (while shown), drawing  12 end-of-frame routines
 //   13 deferred destruction
 // Engine modules (physics, animation, ...) join the frame as systems, made on
 // first use through System<T>() and living as long as the engine.
@@ -88,6 +88,10 @@ class EngineSystem {
     virtual void Animate(double /*dt*/) {}
     // Step 11, after the scripts' debug overlay pass.
     virtual void Draw() {}
+    // True while this system shows the debug overlay's labels (a window that
+    // draws them). The scripts' overlay pass runs only while one does, or
+    // while the trace listens (it reports the labels).
+    virtual bool ShowsOverlay() const { return false; }
     // Right after a scene's objects were destroyed.
     virtual void SceneUnloaded(const SceneInfo& /*scene*/) {}
 };
@@ -199,6 +203,8 @@ class Engine {
     bool ActivateScene(PendingLoad& load);
     void RunStartStep();
     void RunFixedSteps();
+    // Whether anything shows this frame's overlay labels.
+    bool OverlayShown() const;
     // The lists of running scripts: every one (for application pauses), and
     // one per per-frame hook with only the scripts that override it.
     enum RunList { kAllRunning, kUpdateList, kLateUpdateList, kFixedUpdateList, kOverlayList };

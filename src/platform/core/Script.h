@@ -10,7 +10,8 @@
 //   OnUpdate           every frame;
 //   OnRootMotion       on each root-motion step of the object's animator;
 //   OnLateUpdate       every frame, after every update, routine and animation;
-//   OnDebugOverlay     in each debug-overlay pass;
+//   OnDebugOverlay     in each debug-overlay pass (only while the overlay is
+//                      shown: a window draws it, or the trace listens);
 //   OnApplicationPause when the application goes to the background (true) or
 //                      comes back (false).
 //

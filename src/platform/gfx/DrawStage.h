@@ -18,6 +18,8 @@ class DrawStage final : public EngineSystem {
             draw();
         }
     }
+    // A host that draws shows the overlay's labels with the rest.
+    bool ShowsOverlay() const override { return static_cast<bool>(draw); }
     std::function<void()> draw;
 };
 

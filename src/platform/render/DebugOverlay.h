@@ -1,8 +1,9 @@
 #pragma once
 // The immediate-mode debug overlay: scripts draw labels in their
-// OnDebugOverlay pass, every frame anew. The labels of the last finished pass
-// are kept as state (for a window to draw); the trace shows their texts as
-// overlay.text whenever they differ from the pass before.
+// OnDebugOverlay pass, every frame anew, while the overlay is shown (a
+// window draws it, or the trace listens); otherwise no pass runs. The labels of the last finished
+// pass are kept as state (for a window to draw); the trace shows their texts as overlay.text
+// whenever they differ from the pass before.
 #include <string>
 #include <string_view>
 #include <vector>

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "common/TempDir.h"
 #include "common/TestWorld.h"
 #include "platform/core/Script.h"
 #include "platform/render/DebugOverlay.h"
@@ -55,6 +57,48 @@ TEST(DebugOverlayTest, EachPassReplacesTheLinesAndTheTraceShowsOnlyChanges) {
     EXPECT_EQ(events[0].fields["lines"], (nlohmann::json{"fps: 60", "avg fps: 60"}));
     EXPECT_EQ(events[1].fields["lines"], (nlohmann::json{"fps: 30", "avg fps: 45", "low fps: 30"}));
     EXPECT_EQ(events[2].fields["lines"], nlohmann::json::array());
+}
+
+// A window that draws the overlay, as far as the engine can tell.
+struct OverlayViewer : EngineSystem {
+    bool ShowsOverlay() const override { return true; }
+};
+
+class PassCounter : public Script {
+  public:
+    int passes = 0;
+    void OnDebugOverlay() override { ++passes; }
+};
+
+TEST(DebugOverlayTest, ThePassRunsOnlyWhileSomethingShowsTheOverlay) {
+    struct Case {
+        const char* what;
+        bool trace;
+        bool viewer;
+        int passes;
+    };
+    const Case cases[] = {
+        {"nothing shows it", false, false, 0},
+        {"the trace listens", true, false, 3},
+        {"a window draws it", false, true, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testutil::TempDir data;
+        std::optional<TraceCapture> trace;
+        if (c.trace) {
+            trace.emplace();
+        }
+        EngineOptions options;
+        options.dataDirectory = data.Path();
+        Engine engine(std::move(options));
+        if (c.viewer) {
+            engine.System<OverlayViewer>();
+        }
+        auto* counter = SceneObject::Create("Probe")->AddComponent<PassCounter>();
+        engine.RunFrames(3);
+        EXPECT_EQ(counter->passes, c.passes);
+    }
 }
 
 }  // namespace
