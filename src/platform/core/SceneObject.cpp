@@ -149,6 +149,7 @@ void SceneObject::MarkDescendantsDirty() {
 
 void SceneObject::SetLocalPosition(const glm::vec3& p) {
     localPosition_ = p;
+    localPositionStale_ = false;
     // Its own rotation and scale stay: with clean parts (and so a clean
     // parent) only the position is recomposed, at once.
     if (!partsDirty_) {
@@ -166,6 +167,7 @@ void SceneObject::SetLocalRotation(const glm::quat& q) {
     // at its rest rotation).
     float n = glm::dot(q, q);
     localRotation_ = std::abs(n - 1.0f) < 1e-6f ? q : glm::normalize(q);
+    localRotationStale_ = false;
     // Its own position and scale stay: only the rotation is recomposed.
     if (!partsDirty_) {
         worldRotation_ = parent_ ? parentRotation_ * localRotation_ : localRotation_;
@@ -181,17 +183,40 @@ void SceneObject::SetLocalScale(const glm::vec3& s) {
 
 const glm::mat4& SceneObject::LocalToWorld() const {
     if (worldDirty_) {
-        glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                          glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
+        glm::mat4 local = glm::translate(glm::mat4(1.0f), LocalPosition()) *
+                          glm::mat4_cast(LocalRotation()) *
+                          glm::scale(glm::mat4(1.0f), localScale_);
         world_ = parent_ ? parent_->LocalToWorld() * local : local;
         worldDirty_ = false;
     }
     return world_;
 }
 
+void SceneObject::RefreshLocalPosition() const {
+    // The parent's placement inverted from its parts: no matrix inverse.
+    localPosition_ =
+        (glm::conjugate(parentRotation_) * (worldPosition_ - parentPosition_)) / parentScale_;
+    localPositionStale_ = false;
+}
+
+void SceneObject::RefreshLocalRotation() const {
+    const glm::quat q = glm::inverse(parentRotation_) * worldRotation_;
+    const float n = glm::dot(q, q);
+    localRotation_ = std::abs(n - 1.0f) < 1e-6f ? q : glm::normalize(q);
+    localRotationStale_ = false;
+}
+
 void SceneObject::UpdateWorldParts() const {
     if (!partsDirty_) {
         return;
+    }
+    // Stale local parts first, while the parent's parts they were written
+    // under are still at hand.
+    if (localPositionStale_) {
+        RefreshLocalPosition();
+    }
+    if (localRotationStale_) {
+        RefreshLocalRotation();
     }
     if (parent_) {
         parent_->UpdateWorldParts();
@@ -216,13 +241,15 @@ glm::vec3 SceneObject::Position() const {
 }
 
 void SceneObject::SetPosition(const glm::vec3& p) {
-    if (parent_) {
-        // The parent's placement inverted from its parts: no matrix inverse.
-        UpdateWorldParts();
-        SetLocalPosition((glm::conjugate(parentRotation_) * (p - parentPosition_)) / parentScale_);
-    } else {
+    if (!parent_) {
         SetLocalPosition(p);
+        return;
     }
+    UpdateWorldParts();
+    worldPosition_ = p;
+    localPositionStale_ = true;
+    worldDirty_ = true;
+    MarkDescendantsDirty();
 }
 
 glm::quat SceneObject::Rotation() const {
@@ -231,12 +258,17 @@ glm::quat SceneObject::Rotation() const {
 }
 
 void SceneObject::SetRotation(const glm::quat& q) {
-    if (parent_) {
-        UpdateWorldParts();
-        SetLocalRotation(glm::inverse(parentRotation_) * q);
-    } else {
+    if (!parent_) {
         SetLocalRotation(q);
+        return;
     }
+    UpdateWorldParts();
+    // Normalised only when it drifted, as a local rotation is.
+    const float n = glm::dot(q, q);
+    worldRotation_ = std::abs(n - 1.0f) < 1e-6f ? q : glm::normalize(q);
+    localRotationStale_ = true;
+    worldDirty_ = true;
+    MarkDescendantsDirty();
 }
 
 glm::vec3 SceneObject::LossyScale() const {
@@ -251,7 +283,7 @@ void SceneObject::Translate(const glm::vec3& delta, Space space) {
 void SceneObject::Rotate(const glm::vec3& degrees, Space space) {
     glm::quat r = EulerToQuat(degrees);
     if (space == Space::Self) {
-        SetLocalRotation(localRotation_ * r);
+        SetLocalRotation(LocalRotation() * r);
     } else {
         SetRotation(r * Rotation());
     }
@@ -608,8 +640,8 @@ SceneObject* SceneObject::Clone(const SceneObject& original, const glm::vec3& po
             dst->tag_ = src.tag_;
             dst->layer_ = src.layer_;
             dst->activeSelf_ = src.activeSelf_;
-            dst->localPosition_ = src.localPosition_;
-            dst->localRotation_ = src.localRotation_;
+            dst->localPosition_ = src.LocalPosition();
+            dst->localRotation_ = src.LocalRotation();
             dst->localScale_ = src.localScale_;
             map.map[&src] = dst.get();
             for (auto& c : src.components_) {

@@ -58,13 +58,23 @@ class SceneObject final : public Object {
     Scene* GetScene() const { return scene_; }
 
     // --- transform -------------------------------------------------------
-    const glm::vec3& LocalPosition() const { return localPosition_; }
+    const glm::vec3& LocalPosition() const {
+        if (localPositionStale_) {
+            RefreshLocalPosition();
+        }
+        return localPosition_;
+    }
     void SetLocalPosition(const glm::vec3& p);
-    const glm::quat& LocalRotation() const { return localRotation_; }
+    const glm::quat& LocalRotation() const {
+        if (localRotationStale_) {
+            RefreshLocalRotation();
+        }
+        return localRotation_;
+    }
     void SetLocalRotation(const glm::quat& q);
     const glm::vec3& LocalScale() const { return localScale_; }
     void SetLocalScale(const glm::vec3& s);
-    glm::vec3 LocalEulerAngles() const { return QuatToEuler(localRotation_); }
+    glm::vec3 LocalEulerAngles() const { return QuatToEuler(LocalRotation()); }
     void SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
 
     glm::vec3 Position() const;
@@ -228,6 +238,9 @@ class SceneObject final : public Object {
     void MarkDescendantsDirty();
     // Brings worldPosition_, worldRotation_ and worldScale_ up to date.
     void UpdateWorldParts() const;
+    // Derive a local part from the world part written under a parent.
+    void RefreshLocalPosition() const;
+    void RefreshLocalRotation() const;
     void UpdateActiveInHierarchy(bool parentActive);
     void SetSceneRecursive(Scene* scene);
     template <class T>
@@ -255,8 +268,14 @@ class SceneObject final : public Object {
     bool activeInHierarchy_ = false;  // true once placed in a loaded scene and active
     bool kept_ = false;
 
-    glm::vec3 localPosition_{0.0f};
-    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    // A world position or rotation written under a parent is stored as the
+    // world part itself, and the local part is derived from it (against the
+    // parent's parts it was written under, kept below) on its first read: a
+    // walker under a parent writes and reads back as cheaply as a root one.
+    mutable glm::vec3 localPosition_{0.0f};
+    mutable glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable bool localPositionStale_ = false;
+    mutable bool localRotationStale_ = false;
     glm::vec3 localScale_{1.0f};
     // The world placement, kept as parts (position, rotation, lossy scale)
     // composed from the parent's parts, and the matrix, built from the
@@ -268,7 +287,8 @@ class SceneObject final : public Object {
     mutable glm::vec3 worldScale_{1.0f};
     // The parent's parts as last composed: while the parts are clean they
     // are the parent's own (a parent's change dirties its children), so a
-    // write under a parent never reaches into the parent's memory.
+    // write under a parent never reaches into the parent's memory. They are
+    // replaced only after the stale local parts were derived from them.
     mutable glm::vec3 parentPosition_{0.0f};
     mutable glm::quat parentRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 parentScale_{1.0f};
