@@ -16,6 +16,11 @@
 //                             load, web request), polled once per frame;
 //   co_await Child()          another routine, started at once; or a
 //                             RoutineHandle of one already running.
+// A routine that takes arguments is made first and awaited after:
+//   Routine fade = Fade(from, to);
+//   co_await std::move(fade);
+// (awaited in place, `co_await Fade(from, to)`, GCC 12 releases the argument
+// copies twice; the RoutineAwaits test refuses it).
 // A timed wait ends on the first frame, after the one that began it, whose
 // clock is at or after its time. Waits allocate nothing: a routine's frame is
 // allocated once, when it is made.
