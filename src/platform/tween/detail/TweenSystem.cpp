@@ -302,9 +302,11 @@ void TweenSystem::Step(size_t index, double dt, uint32_t frame) {
     }
 }
 
-bool TweenSystem::Begin(size_t index, SceneObject& object) {
-    TweenRecord& r = records_[index];
-    r.begun = true;
+namespace {
+
+// Where a move, scale, turn or shake starts: the object's placement of the
+// moment its delay ends.
+void BeginPlacement(TweenRecord& r, const SceneObject& object) {
     switch (r.kind) {
         case TweenKind::MoveTo:
         case TweenKind::MoveBy: {
@@ -337,86 +339,120 @@ bool TweenSystem::Begin(size_t index, SceneObject& object) {
                 r.qTo = EulerToQuat(r.amount) * r.qFrom;
             }
             break;
-        case TweenKind::ShakeRotation:
+        case TweenKind::ShakeRotation: {
             r.qFrom = object.LocalRotation();
             r.qTo = object.Rotation();
-            {
-                const glm::quat parent = object.Parent() ? object.Parent()->Rotation()
-                                                         : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-                r.from = glm::vec4(parent.w, parent.x, parent.y, parent.z);
-            }
-            break;
-        case TweenKind::ColorTo:
-        case TweenKind::AlphaTo: {
-            for (size_t i = 0; i < object.ComponentCount() && !r.driven; ++i) {
-                Component* c = object.ComponentAt(i);
-                if (r.kind == TweenKind::AlphaTo) {
-                    if (auto* f = dynamic_cast<Faded*>(c)) {
-                        r.faded = f;
-                        r.driven = c;
-                    }
-                }
-            }
-            for (size_t i = 0; i < object.ComponentCount() && !r.driven; ++i) {
-                Component* c = object.ComponentAt(i);
-                if (auto* col = dynamic_cast<Colored*>(c)) {
-                    r.colored = col;
-                    r.driven = c;
-                }
-            }
-            if (!r.driven) {
-                Log::Error(Describe(r, object) + ": the object has nothing with a " +
-                           (r.kind == TweenKind::AlphaTo ? "colour or opacity" : "colour") +
-                           " to fade");
-                return false;
-            }
-            if (r.faded) {
-                r.from.x = r.faded->GetAlpha();
-            } else {
-                const Color c = r.colored->GetColor();
-                if (r.kind == TweenKind::ColorTo) {
-                    r.from = glm::vec4(c.r, c.g, c.b, c.a);
-                } else {
-                    r.from.x = c.a;
-                }
-            }
+            const glm::quat parent =
+                object.Parent() ? object.Parent()->Rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+            r.from = glm::vec4(parent.w, parent.x, parent.y, parent.z);
             break;
         }
-        case TweenKind::Value: {
-            TweenExtras& x = Extras(index);
-            SceneObject* owner = x.handlerTarget ? x.handlerTarget.Get() : &object;
-            std::string error;
-            if (owner) {
-                ForEachNamedCall(
-                    *owner, {x.onUpdate, NamedKinds::Method, {}, true},
-                    [&](const BoundCall& call) {
-                        if (!call.Accepts(MethodArg(0.0f), error)) {
-                            Log::Error(Describe(r, object) + ": " + error +
-                                       " (a value tween gives a float)");
-                            return;
-                        }
-                        x.handlers.push_back(call);
-                    },
-                    error);
-            }
-            if (x.handlers.empty()) {
-                Log::Error(Describe(r, object) + ": no script of " +
-                           (owner ? owner->Path() : std::string("the handler target")) +
-                           " has a method \"" + x.onUpdate + "\" taking a float");
-            }
+        default:
             break;
+    }
+}
+
+// What a colour or opacity tween drives (an opacity first, for an alpha
+// tween, then any colour) and where it starts; false, said once, when the
+// object has nothing to fade.
+bool BeginFade(TweenRecord& r, SceneObject& object) {
+    for (size_t i = 0; i < object.ComponentCount() && !r.driven; ++i) {
+        Component* c = object.ComponentAt(i);
+        if (r.kind == TweenKind::AlphaTo) {
+            if (auto* f = dynamic_cast<Faded*>(c)) {
+                r.faded = f;
+                r.driven = c;
+            }
         }
     }
-    if (r.extras && !r.extras->onStart.empty()) {
-        // Copies: the handler may add tweens and move the records.
-        const std::string handler = r.extras->onStart;
-        Ref<SceneObject> owner = r.extras->handlerTarget ? r.extras->handlerTarget : r.target;
-        if (owner && !CallHandler(*owner.Get(), handler)) {
-            Log::Error(Describe(records_[index], object) + ": no script of " + owner.Get()->Path() +
-                       " has a method or routine \"" + handler + "\"");
+    for (size_t i = 0; i < object.ComponentCount() && !r.driven; ++i) {
+        Component* c = object.ComponentAt(i);
+        if (auto* col = dynamic_cast<Colored*>(c)) {
+            r.colored = col;
+            r.driven = c;
+        }
+    }
+    if (!r.driven) {
+        Log::Error(Describe(r, object) + ": the object has nothing with a " +
+                   (r.kind == TweenKind::AlphaTo ? "colour or opacity" : "colour") + " to fade");
+        return false;
+    }
+    if (r.faded) {
+        r.from.x = r.faded->GetAlpha();
+    } else {
+        const Color c = r.colored->GetColor();
+        if (r.kind == TweenKind::ColorTo) {
+            r.from = glm::vec4(c.r, c.g, c.b, c.a);
+        } else {
+            r.from.x = c.a;
         }
     }
     return true;
+}
+
+}  // namespace
+
+// The start values are read when the delay ends, from where the object is
+// then; a colour tween finds what it drives and a value tween binds its
+// handlers; then the start handler runs.
+bool TweenSystem::Begin(size_t index, SceneObject& object) {
+    TweenRecord& r = records_[index];
+    r.begun = true;
+    switch (r.kind) {
+        case TweenKind::ColorTo:
+        case TweenKind::AlphaTo:
+            if (!BeginFade(r, object)) {
+                return false;
+            }
+            break;
+        case TweenKind::Value:
+            BindValueHandlers(index, object);
+            break;
+        default:
+            BeginPlacement(r, object);
+            break;
+    }
+    RunStartHandler(index, object);
+    return true;
+}
+
+void TweenSystem::BindValueHandlers(size_t index, SceneObject& object) {
+    const TweenRecord& r = records_[index];
+    TweenExtras& x = Extras(index);
+    SceneObject* owner = x.handlerTarget ? x.handlerTarget.Get() : &object;
+    std::string error;
+    if (owner) {
+        ForEachNamedCall(
+            *owner, {x.onUpdate, NamedKinds::Method, {}, true},
+            [&](const BoundCall& call) {
+                if (!call.Accepts(MethodArg(0.0f), error)) {
+                    Log::Error(Describe(r, object) + ": " + error +
+                               " (a value tween gives a float)");
+                    return;
+                }
+                x.handlers.push_back(call);
+            },
+            error);
+    }
+    if (x.handlers.empty()) {
+        Log::Error(Describe(r, object) + ": no script of " +
+                   (owner ? owner->Path() : std::string("the handler target")) +
+                   " has a method \"" + x.onUpdate + "\" taking a float");
+    }
+}
+
+void TweenSystem::RunStartHandler(size_t index, SceneObject& object) {
+    const TweenRecord& r = records_[index];
+    if (!r.extras || r.extras->onStart.empty()) {
+        return;
+    }
+    // Copies: the handler may add tweens and move the records.
+    const std::string handler = r.extras->onStart;
+    Ref<SceneObject> owner = r.extras->handlerTarget ? r.extras->handlerTarget : r.target;
+    if (owner && !CallHandler(*owner.Get(), handler)) {
+        Log::Error(Describe(records_[index], object) + ": no script of " + owner.Get()->Path() +
+                   " has a method or routine \"" + handler + "\"");
+    }
 }
 
 void TweenSystem::Apply(size_t index, SceneObject& object, float p, bool runDone) {

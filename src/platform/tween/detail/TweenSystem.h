@@ -115,7 +115,11 @@ class TweenSystem final : public EngineSystem {
 
   private:
     void Step(size_t index, double dt, uint32_t frame);
+    // The first step after the delay: start values, what it drives, its
+    // handlers; false when the tween cannot run.
     bool Begin(size_t index, SceneObject& object);
+    void BindValueHandlers(size_t index, SceneObject& object);
+    void RunStartHandler(size_t index, SceneObject& object);
     void Apply(size_t index, SceneObject& object, float p, bool runDone);
     void Complete(size_t index);
     void CallValueHandlers(size_t index, float value);
