@@ -122,13 +122,13 @@ bool GameRun::Start(std::string& error) {
             return false;
         }
         std::vector<platform::SceneProblem> problems;
-        nlohmann::json doc;
-        if (platform::SceneFile::Parse(*text, file.string(), doc, problems)) {
-            platform::Scene scratch("", -1);
-            // What would not stop the load is said once, by the load itself.
-            std::vector<platform::SceneProblem> standIns;
-            platform::SceneFile::Instantiate(doc, file.string(), scratch, problems, &standIns);
-        }
+        // What would not stop the load is said once, by the load itself.
+        std::vector<platform::SceneProblem> standIns;
+        std::string name;
+        platform::SceneFile::CheckText(
+            *text, file.string(), problems, &standIns,
+            [&name](platform::Scene& scene, const std::string&,
+                    std::vector<platform::SceneProblem>&) { name = scene.Name(); });
         if (!problems.empty()) {
             error = "scene file " + file.string() + " has problems:";
             for (auto& p : problems) {
@@ -136,7 +136,6 @@ bool GameRun::Start(std::string& error) {
             }
             return false;
         }
-        std::string name = platform::SceneFile::DeclaredName(doc);
         engine_->LoadFromFile(file, name.empty() ? file.stem().string() : name);
     } else {
         if (!platform::SceneManager::InBuildTable(options_.scene)) {

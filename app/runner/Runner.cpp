@@ -81,20 +81,7 @@ int PrefsCommand(const RunOptions& options) {
 // names: a scene with a broken mesh or a missing texture still runs (with a
 // magenta stand-in), but its author wants to hear of it.
 void CheckSceneFile(const std::filesystem::path& file, std::vector<platform::SceneProblem>& found) {
-    std::string error;
-    auto text = platform::ReadWholeFile(file, &error);
-    if (!text) {
-        found.push_back({file.string(), "", "", "", error.empty() ? "no such file" : error});
-        return;
-    }
-    nlohmann::json doc;
-    if (!platform::SceneFile::Parse(*text, file.string(), doc, found)) {
-        return;
-    }
-    platform::Scene scratch(platform::SceneFile::DeclaredName(doc), -1);
-    if (platform::SceneFile::Instantiate(doc, file.string(), scratch, found, &found)) {
-        platform::MeshLibrary::CheckScene(scratch, file.string(), found);
-    }
+    platform::SceneFile::Check(file, found, &platform::MeshLibrary::CheckScene);
 }
 
 // Reads every scene file (of the build table, or the ones given) without
@@ -102,30 +89,19 @@ void CheckSceneFile(const std::filesystem::path& file, std::vector<platform::Sce
 int CheckCommand(const std::vector<std::string>& paths) {
     std::vector<std::filesystem::path> files;
     if (paths.empty()) {
-        std::filesystem::path table = platform::Paths::Scenes() / "build.json";
         std::string error;
-        auto text = platform::ReadWholeFile(table, &error);
-        if (!text) {
-            std::cout << table.string() << ": " << (error.empty() ? "no such file" : error) << "\n";
+        auto names =
+            platform::SceneFile::ReadBuildTable(platform::Paths::Scenes() / "build.json", error);
+        if (!names) {
+            std::cout << error << "\n";
             return 1;
         }
-        try {
-            platform::JsonReadError jsonError;
-            std::optional<nlohmann::json> doc = platform::ReadJson(*text, &jsonError);
-            if (!doc) {
-                throw std::runtime_error(jsonError.message);
+        for (auto& name : *names) {
+            auto file = platform::Paths::Scenes() / (name + ".json");
+            // A scene of the table without a file yet is allowed: it loads empty.
+            if (std::filesystem::exists(file)) {
+                files.push_back(file);
             }
-            for (auto& n : doc->at("scenes")) {
-                auto file = platform::Paths::Scenes() / (n.get<std::string>() + ".json");
-                // A scene of the table without a file yet is allowed: it loads empty.
-                if (std::filesystem::exists(file)) {
-                    files.push_back(file);
-                }
-            }
-        } catch (const std::exception& e) {
-            std::cout << table.string()
-                      << ": the build table must be {\"scenes\": [names]}: " << e.what() << "\n";
-            return 1;
         }
     } else {
         files.assign(paths.begin(), paths.end());

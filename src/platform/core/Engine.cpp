@@ -129,20 +129,13 @@ Engine::Engine(EngineOptions options)
     preferences_ = std::make_unique<PreferenceStore>(Paths::DataDirectory() / "prefs.json");
     preferences_->Load();
 
-    std::string error;
-    if (auto text = ReadWholeFile(scenesDir_ / "build.json", &error)) {
-        try {
-            JsonReadError jsonError;
-            std::optional<nlohmann::json> document = ReadJson(*text, &jsonError);
-            if (!document) {
-                throw std::runtime_error(jsonError.message);
-            }
-            for (auto& n : document->at("scenes")) {
-                buildTable_.push_back(n.get<std::string>());
-            }
-        } catch (const std::exception& e) {
-            Log::Error((scenesDir_ / "build.json").string() +
-                       ": the build table must be {\"scenes\": [names]}: " + e.what());
+    // No table (a test's own scenes folder) is an empty one.
+    if (std::filesystem::exists(scenesDir_ / "build.json")) {
+        std::string error;
+        if (auto names = SceneFile::ReadBuildTable(scenesDir_ / "build.json", error)) {
+            buildTable_ = std::move(*names);
+        } else {
+            Log::Error(error);
         }
     }
 }

@@ -362,19 +362,57 @@ bool SceneFile::Instantiate(const nlohmann::json& document, const std::string& l
     return true;
 }
 
-bool SceneFile::Check(const std::filesystem::path& file, std::vector<SceneProblem>& problems) {
+bool SceneFile::Check(const std::filesystem::path& file, std::vector<SceneProblem>& problems,
+                      const Inspect& inspect) {
     std::string error;
     auto text = ReadWholeFile(file, &error);
     if (!text) {
         problems.push_back({file.string(), "", "", "", error.empty() ? "no such file" : error});
         return false;
     }
+    return CheckText(*text, file.string(), problems, nullptr, inspect);
+}
+
+bool SceneFile::CheckText(const std::string& text, const std::string& label,
+                          std::vector<SceneProblem>& problems, std::vector<SceneProblem>* warnings,
+                          const Inspect& inspect) {
     nlohmann::json doc;
-    if (!Parse(*text, file.string(), doc, problems)) {
+    if (!Parse(text, label, doc, problems)) {
         return false;
     }
     Scene scratch(DeclaredName(doc), -1);
-    return Instantiate(doc, file.string(), scratch, problems, &problems);
+    if (!Instantiate(doc, label, scratch, problems, warnings ? warnings : &problems)) {
+        return false;
+    }
+    if (inspect) {
+        inspect(scratch, label, problems);
+    }
+    return true;
+}
+
+std::optional<std::vector<std::string>> SceneFile::ReadBuildTable(const std::filesystem::path& file,
+                                                                  std::string& error) {
+    std::string readError;
+    auto text = ReadWholeFile(file, &readError);
+    if (!text) {
+        error = file.string() + ": " + (readError.empty() ? "no such file" : readError);
+        return std::nullopt;
+    }
+    try {
+        JsonReadError jsonError;
+        std::optional<nlohmann::json> document = ReadJson(*text, &jsonError);
+        if (!document) {
+            throw std::runtime_error(jsonError.message);
+        }
+        std::vector<std::string> names;
+        for (auto& n : document->at("scenes")) {
+            names.push_back(n.get<std::string>());
+        }
+        return names;
+    } catch (const std::exception& e) {
+        error = file.string() + ": the build table must be {\"scenes\": [names]}: " + e.what();
+        return std::nullopt;
+    }
 }
 
 }  // namespace platform

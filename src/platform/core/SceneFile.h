@@ -8,8 +8,10 @@
 // component, field, what is wrong) and, if there is any, nothing is created.
 // Objects are made inactive-in-hierarchy; the engine activates them.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,9 +42,24 @@ class SceneFile {
     static bool Instantiate(const nlohmann::json& document, const std::string& label, Scene& scene,
                             std::vector<SceneProblem>& problems,
                             std::vector<SceneProblem>* warnings = nullptr);
+    // Sees the scene made from a file without problems before it is thrown
+    // away: modules above this one add what they check (meshes, textures).
+    using Inspect = std::function<void(Scene& scene, const std::string& label,
+                                       std::vector<SceneProblem>& problems)>;
     // Reads and checks `file` without keeping anything (for `dinopark check`);
     // problems that would not stop a load are listed too.
-    static bool Check(const std::filesystem::path& file, std::vector<SceneProblem>& problems);
+    static bool Check(const std::filesystem::path& file, std::vector<SceneProblem>& problems,
+                      const Inspect& inspect = {});
+    // Checks `text` (the content of `label`) as Check does a file; problems
+    // that would not stop a load go to `warnings` when given.
+    static bool CheckText(const std::string& text, const std::string& label,
+                          std::vector<SceneProblem>& problems,
+                          std::vector<SceneProblem>* warnings = nullptr,
+                          const Inspect& inspect = {});
+    // The scene names of the build table `file` ({"scenes": [names]}), or
+    // nothing, with `error` naming the file and what is wrong with it.
+    static std::optional<std::vector<std::string>> ReadBuildTable(const std::filesystem::path& file,
+                                                                  std::string& error);
     // The "name" a document declares, or "".
     static std::string DeclaredName(const nlohmann::json& document);
 };
