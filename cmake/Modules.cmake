@@ -18,6 +18,9 @@ function(dp_module NAME FOLDER)
   else()
     list(FILTER sources EXCLUDE REGEX "/web/[^/]*\\.cpp$")
   endif()
+  # Test doubles (testing/ folders) are linked by the tests only, never by the
+  # game: tests/CMakeLists.txt makes them a library of their own.
+  list(FILTER sources EXCLUDE REGEX "/testing/[^/]*\\.cpp$")
   string(REPLACE ";" " " deps_text "${M_DEPS}")
   set_property(GLOBAL APPEND PROPERTY DP_LAYER_LINES "${FOLDER} ${NAME}: ${deps_text}")
   if(NOT sources)
