@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
 """The browser page's figures: what it downloads, and a frame's logic against the native build.
 
-Usage: web_bench.py NATIVE_DINOPARK SITE_FOLDER [--scene NAME] [--seconds S]
+Usage: web_bench.py NATIVE_DINOPARK SITE_FOLDER [--scene NAME] [--seconds S] [--until U]
+                    [--input FILE]
 
 Everything the page downloads is the site folder's files, each counted gzip-compressed as
 tools/serve_site.py sends them.
 
-The page's timed run reports the milliseconds its engine steps took ("N frames of logic
-in X ms"); the native figure is the same run's wall time less that of a run of one
-frame (start-up and exit). Prints both and their ratio.
+A frame's logic is taken in the steady state on both sides: the cost of a run of U
+seconds (2S unless given) less that of a run of S seconds, over the frames between, so
+that start-up, the scene's loading and exit count on neither side. An input script
+(--input, e.g. a ride's start button tapped) is played by both. The page's timed run reports the
+milliseconds its engine steps took ("N frames of logic in X ms"); the native figure is
+the run's wall time. Each figure is the least of three runs. Prints both and their ratio.
 """
 import argparse
 import os
@@ -22,30 +26,36 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import browser  # noqa: E402
 
 
-def native_ms(exe, scene, seconds):
+def native_ms(exe, scene, seconds, until, script):
     with tempfile.TemporaryDirectory() as data:
         def run(s):
+            command = [exe, "run", "--scene", scene, "--seconds", str(s), "--data-dir", data]
+            if script:
+                command += ["--input", script]
             start = time.perf_counter()
-            subprocess.run([exe, "run", "--scene", scene, "--seconds", str(s), "--data-dir", data],
-                           check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            subprocess.run(command, check=True, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
             return (time.perf_counter() - start) * 1000
-        whole = min(run(seconds) for _ in range(3))
-        empty = min(run(1 / 60) for _ in range(3))
-        return whole - empty
+        return min(run(until) for _ in range(3)) - min(run(seconds) for _ in range(3))
 
 
-def page_ms(site_folder, scene, seconds):
-    site = browser.Site(site_folder)
+def page_ms(site_folder, scene, seconds, until, script):
+    extra = {}
+    query = ""
+    if script:
+        with open(script, "rb") as f:
+            extra["/bench-input.json"] = f.read()
+        query = "&input=bench-input.json"
+    site = browser.Site(site_folder, extra=extra)
     profile = tempfile.mkdtemp()
     page = browser.Browser(profile)
+    def run(s):
+        page.open(site.url + f"?scene={scene}&seconds={s}{query}")
+        line = page.wait_console(lambda l: "frames of logic in" in l, 300)
+        return float(re.search(r"in ([0-9.e+]+) ms", line).group(1))
+
     try:
-        best = None
-        for _ in range(3):
-            page.open(site.url + f"?scene={scene}&seconds={seconds}")
-            line = page.wait_console(lambda l: "frames of logic in" in l, 300)
-            ms = float(re.search(r"in ([0-9.e+]+) ms", line).group(1))
-            best = ms if best is None else min(best, ms)
-        return best
+        return min(run(until) for _ in range(3)) - min(run(seconds) for _ in range(3))
     finally:
         page.close()
         site.close()
@@ -67,11 +77,14 @@ def main():
     parser.add_argument("site")
     parser.add_argument("--scene", default="IslandPark")
     parser.add_argument("--seconds", type=float, default=30)
+    parser.add_argument("--until", type=float)
+    parser.add_argument("--input")
     args = parser.parse_args()
+    until = args.until or 2 * args.seconds
     print(f"the page downloads {download_bytes(args.site) / 1e6:.2f} MB compressed")
-    frames = round(args.seconds * 60)
-    native = native_ms(args.native, args.scene, args.seconds)
-    web = page_ms(args.site, args.scene, args.seconds)
+    frames = round((until - args.seconds) * 60)
+    native = native_ms(args.native, args.scene, args.seconds, until, args.input)
+    web = page_ms(args.site, args.scene, args.seconds, until, args.input)
     print(f"{args.scene}, {frames} frames: native {native / frames * 1000:.1f} us a frame, "
           f"page {web / frames * 1000:.1f} us a frame: {web / max(native, 1e-9):.2f}x")
     return 0

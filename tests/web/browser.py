@@ -53,7 +53,13 @@ class Site:
                 pass
 
         handler = functools.partial(Handler, directory=root)
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        class Server(http.server.ThreadingHTTPServer):
+            def handle_error(self, request, address):
+                # A page that stops waiting (a request's time-out) closes its connection.
+                if not isinstance(sys.exc_info()[1], (BrokenPipeError, ConnectionResetError)):
+                    super().handle_error(request, address)
+
+        self.server = Server(("127.0.0.1", 0), handler)
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
         self.thread.start()
 

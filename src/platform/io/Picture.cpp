@@ -7,43 +7,15 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/core/AtomicFile.h"
+#include "platform/io/detail/PictureShared.h"
 
 namespace platform::io {
 namespace {
 
-std::optional<Picture> Fail(std::string* error, std::string text) {
-    if (error) {
-        *error = std::move(text);
-    }
-    return std::nullopt;
-}
-
-bool IsPng(std::string_view bytes) {
-    return bytes.size() >= 8 && std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) == 0;
-}
-
-bool IsJpeg(std::string_view bytes) {
-    return bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-           static_cast<unsigned char>(bytes[1]) == 0xD8 &&
-           static_cast<unsigned char>(bytes[2]) == 0xFF;
-}
-
-// Checked before the pixel buffer is allocated, so a forged header cannot ask for gigabytes.
-bool SizeAllowed(std::uint64_t width, std::uint64_t height, std::size_t maxPixels,
-                 std::string* error) {
-    if (width == 0 || height == 0) {
-        Fail(error, "picture has no pixels");
-        return false;
-    }
-    if (width * height > maxPixels) {
-        Fail(error, "picture of " + std::to_string(width) + " x " + std::to_string(height) +
-                        " pixels is larger than the limit of " + std::to_string(maxPixels) +
-                        " pixels");
-        return false;
-    }
-    return true;
-}
+using detail::Fail;
+using detail::IsJpeg;
+using detail::IsPng;
+using detail::SizeAllowed;
 
 std::optional<Picture> DecodePng(std::string_view bytes, std::string* error,
                                  std::size_t maxPixels) {
@@ -124,34 +96,13 @@ std::optional<Picture> Picture::Decode(std::string_view bytes, std::string* erro
     return Fail(error, "not a PNG or JPEG picture");
 }
 
-std::optional<Picture> Picture::Load(const std::filesystem::path& path, std::string* error,
-                                     std::size_t maxPixels) {
-    std::string readError;
-    auto bytes = ReadWholeFile(path, &readError);
-    if (!bytes) {
-        return Fail(error, readError.empty() ? "no file " + path.string() : readError);
-    }
-    std::string decodeError;
-    auto picture = Decode(*bytes, &decodeError, maxPixels);
-    if (!picture) {
-        return Fail(error, path.string() + ": " + decodeError);
-    }
-    return picture;
-}
-
 std::optional<std::string> Picture::EncodeJpeg(int quality, std::string* error) const {
     auto fail = [&](std::string text) -> std::optional<std::string> {
-        if (error) {
-            *error = std::move(text);
-        }
+        detail::Fail(error, std::move(text));
         return std::nullopt;
     };
-    if (width <= 0 || height <= 0 ||
-        rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
-        return fail("cannot encode an empty or inconsistent picture as JPEG");
-    }
-    if (quality < 1 || quality > 100) {
-        return fail("JPEG quality " + std::to_string(quality) + " is not from 1 to 100");
+    if (!detail::CanEncodeJpeg(*this, quality, error)) {
+        return std::nullopt;
     }
     TurboJpegHandle tj{tjInitCompress()};
     if (!tj.handle) {

@@ -24,6 +24,7 @@
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Utf8.h"
 #include "platform/io/FileUrl.h"
+#include "platform/io/detail/WebRequestShared.h"
 
 namespace platform::io {
 namespace detail {
@@ -42,6 +43,8 @@ struct WebJob {
 
 namespace {
 
+using detail::Failure;
+using detail::SecondsText;
 using detail::WebJob;
 
 constexpr int MaxRedirects = 10;
@@ -70,12 +73,6 @@ std::string SchemeOf(const std::string& url) {
     std::transform(scheme.begin(), scheme.end(), scheme.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return scheme;
-}
-
-std::string SecondsText(double seconds) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%g", seconds);
-    return buffer;
 }
 
 // What the curl callbacks of one transfer share.
@@ -128,13 +125,6 @@ int OnProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_of
         t->progress->store(static_cast<float>(std::min(share, 0.99)), std::memory_order_relaxed);
     }
     return 0;
-}
-
-WebResult Failure(WebStatus status, std::string error) {
-    WebResult result;
-    result.status = status;
-    result.error = std::move(error);
-    return result;
 }
 
 // "HTTP 404 Not Found" from the status line "HTTP/1.1 404 Not Found".
@@ -208,22 +198,10 @@ WebResult Deliver(Transfer& t, long httpStatus) {
 // gives (the one callers check), and at once on the calling thread: local work lands at a
 // frame the game clock fixes, whatever the machine's load.
 WebResult PerformFile(const std::string& url, const WebRequestOptions& options) {
-    if (!options.allowFileUrls) {
-        return Failure(WebStatus::NetworkError, "cannot request file addresses");
-    }
-    std::string error;
-    const std::optional<std::filesystem::path> path = FileUrlPath(url, &error);
-    if (!path) {
-        return Failure(WebStatus::NetworkError, error);
-    }
-    std::optional<std::string> bytes = ReadWholeFile(*path, &error, options.maxBytes);
+    WebResult failure;
+    std::optional<std::string> bytes = detail::ReadFileUrlBytes(url, options, failure);
     if (!bytes) {
-        if (error.find("larger than the limit") != std::string::npos) {
-            return Failure(WebStatus::TooLarge, "response larger than the limit of " +
-                                                    std::to_string(options.maxBytes) + " bytes");
-        }
-        return Failure(WebStatus::NetworkError,
-                       error.empty() ? "no such file " + path->string() : error);
+        return failure;
     }
     Transfer t{options, nullptr, nullptr, std::move(*bytes), {}, false};
     return Deliver(t, 0);
@@ -421,19 +399,6 @@ std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, WebRequestOp
         WorkerPool::Instance().Submit(job);
     }
     return std::shared_ptr<WebRequest>(new WebRequest(std::move(job)));
-}
-
-std::shared_ptr<WebRequest> WebRequest::GetFile(const std::string& url, std::filesystem::path file,
-                                                WebRequestOptions options) {
-    options.body = WebBody::File;
-    options.file = std::move(file);
-    return Get(url, std::move(options));
-}
-
-std::shared_ptr<WebRequest> WebRequest::GetPicture(const std::string& url,
-                                                   WebRequestOptions options) {
-    options.body = WebBody::Picture;
-    return Get(url, std::move(options));
 }
 
 WebRequest::WebRequest(std::shared_ptr<detail::WebJob> job) : job_(std::move(job)) {}

@@ -8,10 +8,10 @@
 // memory is taken. JPEG encoding of the cached copies is compiled in as well.
 #include "platform/io/Picture.h"
 
-#include <cstring>
+#include <algorithm>
 #include <limits>
 
-#include "platform/core/AtomicFile.h"
+#include "platform/io/detail/PictureShared.h"
 
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
@@ -31,22 +31,10 @@
 namespace platform::io {
 namespace {
 
-std::optional<Picture> Fail(std::string* error, std::string text) {
-    if (error) {
-        *error = std::move(text);
-    }
-    return std::nullopt;
-}
-
-bool IsPng(std::string_view bytes) {
-    return bytes.size() >= 8 && std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) == 0;
-}
-
-bool IsJpeg(std::string_view bytes) {
-    return bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-           static_cast<unsigned char>(bytes[1]) == 0xD8 &&
-           static_cast<unsigned char>(bytes[2]) == 0xFF;
-}
+using detail::Fail;
+using detail::IsJpeg;
+using detail::IsPng;
+using detail::SizeAllowed;
 
 }  // namespace
 
@@ -68,13 +56,9 @@ std::optional<Picture> Picture::Decode(std::string_view bytes, std::string* erro
     if (!stbi_info_from_memory(data, length, &width, &height, &channels)) {
         return Fail(error, std::string("damaged ") + kind + " picture: " + stbi_failure_reason());
     }
-    if (width <= 0 || height <= 0) {
-        return Fail(error, "picture has no pixels");
-    }
-    if (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > maxPixels) {
-        return Fail(error, "picture of " + std::to_string(width) + " x " + std::to_string(height) +
-                               " pixels is larger than the limit of " + std::to_string(maxPixels) +
-                               " pixels");
+    if (!SizeAllowed(static_cast<std::uint64_t>(std::max(width, 0)),
+                     static_cast<std::uint64_t>(std::max(height, 0)), maxPixels, error)) {
+        return std::nullopt;
     }
     std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
         stbi_load_from_memory(data, length, &width, &height, &channels, 4), stbi_image_free);
@@ -88,34 +72,13 @@ std::optional<Picture> Picture::Decode(std::string_view bytes, std::string* erro
     return picture;
 }
 
-std::optional<Picture> Picture::Load(const std::filesystem::path& path, std::string* error,
-                                     std::size_t maxPixels) {
-    std::string readError;
-    auto bytes = ReadWholeFile(path, &readError);
-    if (!bytes) {
-        return Fail(error, readError.empty() ? "no file " + path.string() : readError);
-    }
-    std::string decodeError;
-    auto picture = Decode(*bytes, &decodeError, maxPixels);
-    if (!picture) {
-        return Fail(error, path.string() + ": " + decodeError);
-    }
-    return picture;
-}
-
 std::optional<std::string> Picture::EncodeJpeg(int quality, std::string* error) const {
     auto fail = [&](std::string text) -> std::optional<std::string> {
-        if (error) {
-            *error = std::move(text);
-        }
+        detail::Fail(error, std::move(text));
         return std::nullopt;
     };
-    if (width <= 0 || height <= 0 ||
-        rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
-        return fail("cannot encode an empty or inconsistent picture as JPEG");
-    }
-    if (quality < 1 || quality > 100) {
-        return fail("JPEG quality " + std::to_string(quality) + " is not from 1 to 100");
+    if (!detail::CanEncodeJpeg(*this, quality, error)) {
+        return std::nullopt;
     }
     // The encoder takes RGB; alpha is dropped as on the native build.
     std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);

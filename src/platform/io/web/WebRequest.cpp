@@ -33,6 +33,7 @@
 #include "platform/core/AtomicFile.h"
 #include "platform/io/FileUrl.h"
 #include "platform/io/WebRequest.h"
+#include "platform/io/detail/WebRequestShared.h"
 #include "platform/io/web/ServiceJobScope.h"
 
 namespace platform::io {
@@ -51,6 +52,8 @@ struct WebJob {
 
 namespace {
 
+using detail::Failure;
+using detail::SecondsText;
 using detail::WebJob;
 
 // Jobs the browser still works on, by id; the browser's callbacks find them here.
@@ -64,23 +67,10 @@ int NextId() {
     return ++id;
 }
 
-WebResult Failure(WebStatus status, std::string error) {
-    WebResult result;
-    result.status = status;
-    result.error = std::move(error);
-    return result;
-}
-
 void Finish(WebJob& job, WebResult result) {
     job.result = std::move(result);
     job.progress = 1.0f;
     job.done = true;
-}
-
-std::string SecondsText(double seconds) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%g", seconds);
-    return buffer;
 }
 
 std::string LowerScheme(const std::string& url) {
@@ -104,23 +94,12 @@ std::string LowerScheme(const std::string& url) {
 // data package and the data directory): read at once, at the path FileUrlPath
 // gives, as on the native build.
 WebResult ReadFileUrl(const std::string& url, const WebRequestOptions& options) {
-    if (!options.allowFileUrls) {
-        return Failure(WebStatus::NetworkError, "cannot request file addresses");
+    WebResult failure;
+    std::optional<std::string> bytes = detail::ReadFileUrlBytes(url, options, failure);
+    if (!bytes) {
+        return failure;
     }
     std::string error;
-    const std::optional<std::filesystem::path> path = FileUrlPath(url, &error);
-    if (!path) {
-        return Failure(WebStatus::NetworkError, error);
-    }
-    std::optional<std::string> bytes = ReadWholeFile(*path, &error, options.maxBytes);
-    if (!bytes) {
-        if (error.find("larger than the limit") != std::string::npos) {
-            return Failure(WebStatus::TooLarge, "response larger than the limit of " +
-                                                    std::to_string(options.maxBytes) + " bytes");
-        }
-        return Failure(WebStatus::NetworkError,
-                       error.empty() ? "no such file " + path->string() : error);
-    }
     WebResult result;
     result.bytesReceived = bytes->size();
     switch (options.body) {
@@ -432,19 +411,6 @@ std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, WebRequestOp
             static_cast<double>(job->options.maxPixels));
     }
     return std::shared_ptr<WebRequest>(new WebRequest(std::move(job)));
-}
-
-std::shared_ptr<WebRequest> WebRequest::GetFile(const std::string& url, std::filesystem::path file,
-                                                WebRequestOptions options) {
-    options.body = WebBody::File;
-    options.file = std::move(file);
-    return Get(url, std::move(options));
-}
-
-std::shared_ptr<WebRequest> WebRequest::GetPicture(const std::string& url,
-                                                   WebRequestOptions options) {
-    options.body = WebBody::Picture;
-    return Get(url, std::move(options));
 }
 
 WebRequest::WebRequest(std::shared_ptr<detail::WebJob> job) : job_(std::move(job)) {}

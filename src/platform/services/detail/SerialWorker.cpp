@@ -3,24 +3,10 @@
 #include <pthread.h>
 
 #include <cassert>
-#include <exception>
 
-#include "platform/core/Log.h"
+#include "platform/services/detail/GuardedJob.h"
 
 namespace platform::services::detail {
-namespace {
-
-void RunGuarded(const std::function<void()>& step, const std::string& worker) {
-    try {
-        step();
-    } catch (const std::exception& e) {
-        Log::Error(worker + ": a job failed: " + e.what());
-    } catch (...) {
-        Log::Error(worker + ": a job failed");
-    }
-}
-
-}  // namespace
 
 SerialWorker::SerialWorker(std::string name) : name_(std::move(name)) {
     thread_ = std::thread([this] { Loop(); });

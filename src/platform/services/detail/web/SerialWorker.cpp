@@ -15,11 +15,10 @@
 #include <emscripten.h>
 
 #include <cassert>
-#include <exception>
 #include <unordered_set>
 
-#include "platform/core/Log.h"
 #include "platform/io/web/ServiceJobScope.h"
+#include "platform/services/detail/GuardedJob.h"
 
 namespace platform::services::detail {
 namespace {
@@ -34,15 +33,10 @@ std::unordered_set<SerialWorker*>& Live() {
 // The worker whose jobs are running now; the page has no other thread.
 const SerialWorker* gRunning = nullptr;
 
-void RunGuarded(const std::function<void()>& step, const std::string& worker) {
+// A job inside which a web request is refused at once (see above).
+void RunJob(const std::function<void()>& step, const std::string& worker) {
     io::ServiceJobScope scope;
-    try {
-        step();
-    } catch (const std::exception& e) {
-        Log::Error(worker + ": a job failed: " + e.what());
-    } catch (...) {
-        Log::Error(worker + ": a job failed");
-    }
+    RunGuarded(step, worker);
 }
 
 }  // namespace
@@ -101,7 +95,7 @@ void SerialWorker::Stop() {
     left.swap(jobs_);
     for (Job& job : left) {
         if (job.cancel) {
-            RunGuarded(job.cancel, name_);
+            RunJob(job.cancel, name_);
         }
     }
 }
@@ -116,7 +110,7 @@ void SerialWorker::Loop() {
     while (!jobs_.empty() && !stopping_) {
         Job job = std::move(jobs_.front());
         jobs_.pop_front();
-        RunGuarded(job.run, name_);
+        RunJob(job.run, name_);
     }
     gRunning = outer;
 }
