@@ -10,9 +10,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <chrono>
-#include <fstream>
-#include <thread>
 
 #include "platform/core/AtomicFile.h"
 #include "platform/core/JsonReader.h"
@@ -28,6 +25,7 @@
 #include "platform/core/detail/GameThread.h"
 #include "platform/core/detail/PendingOutput.h"
 #include "platform/core/detail/RoutineScheduler.h"
+#include "platform/core/detail/SceneLoadQueue.h"
 
 namespace platform {
 
@@ -59,52 +57,6 @@ Engine::CurrentScope::~CurrentScope() {
     detail::EngineContext::MakeCurrent(*before_);
 }
 
-double WallClock::NextDelta() {
-    using namespace std::chrono;
-    double now = duration<double>(steady_clock::now().time_since_epoch()).count();
-    double d = last_ < 0.0 ? 0.0 : now - last_;
-    last_ = now;
-    return d;
-}
-
-struct Engine::PendingLoad {
-    std::string name;
-    LoadMode mode;
-    std::shared_ptr<SceneLoadOperation> op;
-    std::filesystem::path file;
-    bool fileGiven = false;
-    std::thread reader;
-    bool read = false;
-    // Written by the reader thread, read after join.
-    bool exists = false;
-    bool ok = false;
-    nlohmann::json document;
-    std::vector<SceneProblem> problems;
-
-    void Read() {
-        std::string error;
-        auto text = ReadWholeFile(file, &error);
-        if (!text) {
-            exists = false;
-            if (!error.empty()) {
-                problems.push_back({file.string(), "", "", "", error});
-            }
-            ok = error.empty() && !fileGiven;
-            if (fileGiven && error.empty()) {
-                problems.push_back({file.string(), "", "", "", "no such file"});
-            }
-            return;
-        }
-        exists = true;
-        ok = SceneFile::Parse(*text, file.string(), document, problems);
-    }
-    ~PendingLoad() {
-        if (reader.joinable()) {
-            reader.join();
-        }
-    }
-};
-
 Engine::Engine(EngineOptions options)
     : context_(std::make_unique<detail::EngineContext>(this)), options_(std::move(options)) {
     // A data directory set before the engine was made (by a tool, a test) is
@@ -122,6 +74,7 @@ Engine::Engine(EngineOptions options)
                  ? std::move(options_.clock)
                  : std::make_unique<FixedStepClock>(options_.fps > 0 ? options_.fps : 60.0);
     routines_ = std::make_unique<RoutineScheduler>();
+    loads_ = std::make_unique<detail::SceneLoadQueue>();
     calls_ = std::make_unique<CallScheduler>();
     active_ = std::make_unique<Scene>("", -1);
     longLived_ = std::make_unique<Scene>("LongLived", -1);
@@ -152,7 +105,7 @@ Engine::~Engine() {
     // statics and facades, whichever engine was current.
     detail::EngineContext::MakeCurrent(*context_);
     Shutdown();
-    pendingLoads_.clear();
+    loads_.reset();
     orderedSystems_.clear();
     systems_.clear();
     routines_.reset();
@@ -192,11 +145,6 @@ void Engine::SetBuildTable(std::vector<std::string> names) {
     buildTable_ = std::move(names);
 }
 
-bool SceneManager::InBuildTable(std::string_view name) {
-    auto& t = Engine::Current().BuildTable();
-    return std::find(t.begin(), t.end(), name) != t.end();
-}
-
 bool Engine::RequestLoad(std::string_view name, LoadMode mode,
                          std::shared_ptr<SceneLoadOperation> op) {
     op->sceneName_ = std::string(name);
@@ -211,20 +159,8 @@ bool Engine::RequestLoad(std::string_view name, LoadMode mode,
         Trace::Emit("scene.load", {{"scene", std::string(name)},
                                    {"mode", mode == LoadMode::Single ? "single" : "background"}});
     }
-    auto load = std::make_unique<PendingLoad>();
-    load->name = std::string(name);
-    load->mode = mode;
-    load->op = std::move(op);
-    load->file = scenesDir_ / (load->name + ".json");
-#ifndef __EMSCRIPTEN__
-    // The page in a browser has one thread: there the file is read at step 2,
-    // as a single load's is.
-    if (mode == LoadMode::Background) {
-        PendingLoad* raw = load.get();
-        load->reader = std::thread([raw] { raw->Read(); });
-    }
-#endif
-    pendingLoads_.push_back(std::move(load));
+    loads_->Add(std::string(name), mode, std::move(op), scenesDir_ / (std::string(name) + ".json"),
+                false);
     return true;
 }
 
@@ -232,56 +168,19 @@ bool Engine::LoadFromFile(const std::filesystem::path& file, std::string name) {
     if (Trace::Enabled()) {
         Trace::Emit("scene.load", {{"scene", name}, {"mode", "single"}});
     }
-    auto load = std::make_unique<PendingLoad>();
-    load->name = std::move(name);
-    load->mode = LoadMode::Single;
-    load->op = std::make_shared<SceneLoadOperation>();
-    load->op->sceneName_ = load->name;
-    load->file = file;
-    load->fileGiven = true;
-    pendingLoads_.push_back(std::move(load));
+    loads_->Add(std::move(name), LoadMode::Single, std::make_shared<SceneLoadOperation>(), file,
+                true);
     return true;
 }
 
 void Engine::ActivatePendingLoads() {
-    // Every load not yet read is read now (a background reader is joined).
-    for (size_t i = 0; i < pendingLoads_.size();) {
-        PendingLoad& load = *pendingLoads_[i];
-        if (!load.read) {
-            if (load.reader.joinable()) {
-                load.reader.join();
-            } else {
-                load.Read();
-            }
-            load.read = true;
-            if (!load.ok) {
-                for (auto& p : load.problems) {
-                    Log::Error(p.ToString());
-                }
-                Log::Error("scene \"" + load.name + "\" was not loaded; the current scene stays");
-                load.op->failed_ = true;
-                load.op->done_ = true;
-                load.op->progress_ = 1.0f;
-                pendingLoads_.erase(pendingLoads_.begin() + static_cast<long>(i));
-                continue;
-            }
-            load.op->progress_ = 0.9f;
-        }
-        ++i;
-    }
-    // Then activation, in request order: a load held back holds the later ones.
-    while (!pendingLoads_.empty()) {
-        PendingLoad& first = *pendingLoads_.front();
-        if (first.mode == LoadMode::Background && !first.op->allowSceneActivation) {
-            break;
-        }
-        auto owned = std::move(pendingLoads_.front());
-        pendingLoads_.erase(pendingLoads_.begin());
-        ActivateScene(*owned);
+    loads_->ReadAll();
+    while (auto load = loads_->NextToActivate()) {
+        ActivateScene(*load);
     }
 }
 
-bool Engine::ActivateScene(PendingLoad& load) {
+bool Engine::ActivateScene(detail::PendingLoad& load) {
     int buildIndex = -1;
     for (size_t k = 0; k < buildTable_.size(); ++k) {
         if (buildTable_[k] == load.name) {
@@ -600,71 +499,6 @@ void Engine::RunFrames(int frames) {
     for (int i = 0; i < frames; ++i) {
         Step();
     }
-}
-
-// --- the static facades ----------------------------------------------------------
-
-Notification<const SceneInfo&, LoadMode> SceneManager::OnSceneLoaded;
-Notification<const SceneInfo&, const SceneInfo&> SceneManager::OnActiveSceneChanged;
-
-bool SceneManager::Load(std::string_view name) {
-    return detail::EngineAccess::RequestLoad(Engine::Current(), name, LoadMode::Single,
-                                             std::make_shared<SceneLoadOperation>());
-}
-
-std::shared_ptr<SceneLoadOperation> SceneManager::LoadAsync(std::string_view name) {
-    auto op = std::make_shared<SceneLoadOperation>();
-    detail::EngineAccess::RequestLoad(Engine::Current(), name, LoadMode::Background, op);
-    return op;
-}
-
-Scene& SceneManager::Active() {
-    return Engine::Current().ActiveScene();
-}
-
-const std::vector<std::string>& SceneManager::BuildTable() {
-    return Engine::Current().BuildTable();
-}
-
-float Time::Seconds() {
-    return static_cast<float>(SecondsPrecise());
-}
-double Time::SecondsPrecise() {
-    return Engine::Current().GetTime().time;
-}
-float Time::Delta() {
-    const TimeState& t = Engine::Current().GetTime();
-    return static_cast<float>(t.inFixedStep ? t.fixedDelta : t.delta);
-}
-float Time::UnscaledSeconds() {
-    return static_cast<float>(UnscaledSecondsPrecise());
-}
-double Time::UnscaledSecondsPrecise() {
-    return Engine::Current().GetTime().unscaledTime;
-}
-float Time::UnscaledDelta() {
-    return static_cast<float>(Engine::Current().GetTime().unscaledDelta);
-}
-float Time::Scale() {
-    return static_cast<float>(Engine::Current().GetTime().scale);
-}
-void Time::SetScale(float scale) {
-    detail::EngineAccess::MutableTime(Engine::Current()).scale = scale < 0 ? 0 : scale;
-}
-float Time::FixedDelta() {
-    return static_cast<float>(Engine::Current().GetTime().fixedDelta);
-}
-void Time::SetFixedDelta(float seconds) {
-    if (seconds > 0) {
-        detail::EngineAccess::MutableTime(Engine::Current()).fixedDelta = seconds;
-    }
-}
-long Time::FrameCount() {
-    return Engine::Current().GetTime().frameCount;
-}
-float Time::SinceSceneLoad() {
-    const TimeState& t = Engine::Current().GetTime();
-    return static_cast<float>(t.time - t.sceneLoadTime);
 }
 
 }  // namespace platform

@@ -27,7 +27,9 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/core/Clock.h"
 #include "platform/core/EngineStatics.h"
+#include "platform/core/EngineSystem.h"
 #include "platform/core/Macros.h"
 #include "platform/core/PreferenceStore.h"
 #include "platform/core/Scene.h"
@@ -40,61 +42,12 @@ class Script;
 namespace detail {
 class EngineAccess;
 class EngineContext;
+class SceneLoadQueue;
+struct PendingLoad;
 }  // namespace detail
 class RoutineScheduler;
 class CallScheduler;
 class SceneFile;
-
-// Where frame time comes from.
-class Clock {
-  public:
-    virtual ~Clock() = default;
-    // Real seconds since the previous frame.
-    virtual double NextDelta() = 0;
-};
-
-// A clock of exactly 1/fps seconds per frame, for headless runs and tests.
-class FixedStepClock final : public Clock {
-  public:
-    explicit FixedStepClock(double fps = 60.0) : step_(1.0 / fps) {}
-    double NextDelta() override { return step_; }
-
-  private:
-    double step_;
-};
-
-// The machine's monotonic clock, for interactive runs.
-class WallClock final : public Clock {
-  public:
-    double NextDelta() override;
-
-  private:
-    double last_ = -1.0;
-};
-
-// A module's share of the frame. Systems run in ascending Order() in each stage.
-class EngineSystem {
-  public:
-    virtual ~EngineSystem() = default;
-    virtual int Order() const { return 0; }
-    // Right after the clock advanced (step 1), every frame, also while the
-    // application is paused; the frame's scripts have not run yet.
-    virtual void FrameBegin() {}
-    // Step 4, after the scripts' fixed update, `dt` seconds of scaled time.
-    virtual void FixedStep(double /*dt*/) {}
-    // Step 5.
-    virtual void Input() {}
-    // Step 9, `dt` seconds of scaled time.
-    virtual void Animate(double /*dt*/) {}
-    // Step 11, after the scripts' debug overlay pass.
-    virtual void Draw() {}
-    // True while this system shows the debug overlay's labels (a window that
-    // draws them). The scripts' overlay pass runs only while one does, or
-    // while the trace listens (it reports the labels).
-    virtual bool ShowsOverlay() const { return false; }
-    // Right after a scene's objects were destroyed.
-    virtual void SceneUnloaded(const SceneInfo& /*scene*/) {}
-};
 
 struct EngineOptions {
     double fps = 60.0;                    // fixed-step clock rate
@@ -197,10 +150,9 @@ class Engine {
       private:
         detail::EngineContext* before_;
     };
-    struct PendingLoad;
     void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
     void ActivatePendingLoads();
-    bool ActivateScene(PendingLoad& load);
+    bool ActivateScene(detail::PendingLoad& load);
     void RunStartStep();
     void RunFixedSteps();
     // Whether anything shows this frame's overlay labels.
@@ -240,7 +192,7 @@ class Engine {
     std::unique_ptr<Scene> longLived_;
     std::vector<std::string> buildTable_;
     std::filesystem::path scenesDir_;
-    std::vector<std::unique_ptr<PendingLoad>> pendingLoads_;
+    std::unique_ptr<detail::SceneLoadQueue> loads_;
 
     std::vector<Script*> pendingStart_;
     std::vector<Script*> running_[kRunLists];

@@ -25,6 +25,10 @@
 
 namespace platform {
 
+namespace detail {
+class SceneLoadQueue;
+}
+
 enum class LoadMode { Single, Background };
 
 class SceneLoadOperation final : public AsyncOperation {
@@ -40,6 +44,7 @@ class SceneLoadOperation final : public AsyncOperation {
 
   private:
     friend class Engine;
+    friend class detail::SceneLoadQueue;
     std::string sceneName_;
     float progress_ = 0.0f;
     bool done_ = false;

@@ -104,6 +104,23 @@ TEST_F(SceneTest, LoadReplacesTheSceneAndRaisesBothNotificationsInOrder) {
     EXPECT_EQ(loads[0].fields["mode"], "single");
 }
 
+TEST_F(SceneTest, ALoadAskedWhileAnotherActivatesWaitsForTheNextFrameAndKeepsItsContent) {
+    Write("A", R"({"objects": [{"name": "InA"}]})");
+    Write("B", R"({"objects": [{"name": "InB"}]})");
+    SceneManager::OnSceneLoaded.Subscribe([](const SceneInfo& s, LoadMode) {
+        if (s.name == "A") {
+            SceneManager::Load("B");
+        }
+    });
+    SceneManager::Load("A");
+    world.Step();
+    EXPECT_EQ(SceneManager::ActiveName(), "A");
+    world.Step();
+    EXPECT_EQ(SceneManager::ActiveName(), "B");
+    EXPECT_NE(SceneObject::Find("InB"), nullptr) << "B was activated without its file";
+    EXPECT_EQ(world.log.Count("has no content yet"), 0);
+}
+
 TEST_F(SceneTest, NameOutsideTheBuildTableIsRefusedAndTheSceneStays) {
     Write("A", R"({"objects": []})");
     SceneManager::Load("A");
