@@ -14,6 +14,14 @@ platform::gfx::RenderOptions RenderOptionsFromSettings() {
         options.eyeSeparation =
             static_cast<float>(settings.GetDouble("display.eye_separation_mm")) / 1000.0f;
     }
+    if (settings.Has("display.lens_separation_mm")) {
+        options.lensSeparation =
+            static_cast<float>(settings.GetDouble("display.lens_separation_mm")) / 1000.0f;
+    }
+    if (settings.Has("display.screen_width_mm")) {
+        options.screenWidth =
+            static_cast<float>(settings.GetDouble("display.screen_width_mm")) / 1000.0f;
+    }
     if (settings.Has("display.lens_k1") && settings.Has("display.lens_k2")) {
         options.lensCoefficients = {static_cast<float>(settings.GetDouble("display.lens_k1")),
                                     static_cast<float>(settings.GetDouble("display.lens_k2"))};

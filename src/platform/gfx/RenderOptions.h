@@ -1,5 +1,6 @@
 #pragma once
 // What the player's viewer and display ask of the drawing.
+#include <algorithm>
 #include <glm/glm.hpp>
 
 namespace platform::gfx {
@@ -10,6 +11,21 @@ struct RenderOptions {
     // The viewer's lens profile: radial coefficients k1 and k2 of the
     // distortion that the lenses undo.
     glm::vec2 lensCoefficients{0.22f, 0.24f};
+    // Metres between the viewer's lens centres, and across the phone's
+    // screen behind them (landscape): where each lens sits over its half.
+    float lensSeparation = 0.064f;
+    float screenWidth = 0.12f;
+
+    // Where the left lens's centre falls across the left half of the screen:
+    // -1 the screen's left edge, 0 the half's middle, 1 the screen's middle
+    // (the right lens mirrors it). Each eye's view is centred there, so that
+    // what lies far ahead is seen straight through the lenses.
+    float LeftLensCentre() const {
+        if (!(screenWidth > 0.0f) || !(lensSeparation >= 0.0f)) {
+            return 0.0f;
+        }
+        return std::clamp(1.0f - 2.0f * lensSeparation / screenWidth, -0.9f, 0.9f);
+    }
 };
 
 // What one frame cost: draw calls in all and per eye (the whole view in 3D

@@ -147,7 +147,7 @@ struct SceneRenderer::State {
     GLint uViewProjection = -1, uTexture = -1, uUnlit = -1, uSunDirection = -1, uSunColor = -1,
           uAmbient = -1, uCameraPosition = -1, uFogColor = -1, uFogRange = -1;
     GLint uSkyInverse = -1, uSkyZenith = -1, uSkyHorizon = -1, uSkyGround = -1;
-    GLint uLensEye = -1, uLensCoefficients = -1, uLensAspect = -1;
+    GLint uLensEye = -1, uLensCoefficients = -1, uLensAspect = -1, uLensCentre = -1;
 
     void Collect();
     void CollectObject(const SceneObject& object, bool inCanvas);
@@ -211,6 +211,7 @@ bool SceneRenderer::Init(const RenderOptions& options, std::string& error) {
     s.uLensEye = s.lensProgram.Uniform("uEye");
     s.uLensCoefficients = s.lensProgram.Uniform("uCoefficients");
     s.uLensAspect = s.lensProgram.Uniform("uAspect");
+    s.uLensCentre = s.lensProgram.Uniform("uCentre");
 
     s.meshes = std::make_unique<detail::GpuMeshCache>();
     s.textures = std::make_unique<detail::TextureCache>();
@@ -626,6 +627,10 @@ void SceneRenderer::State::DrawEyes(const Camera& camera, int width, int height,
     int eyeH = std::max(1, given ? (*given)[0].viewport.w : height);
     EnsureEyes(eyeW, eyeH);
     const glm::vec2 eyeSize(eyeW, eyeH);
+    // Each eye's view is centred behind its lens (the right one mirrors the
+    // left); given views come with their own projections.
+    const float leftCentre = given ? 0.0f : options.LeftLensCentre();
+    auto lensCentre = [leftCentre](int e) { return e == 0 ? leftCentre : -leftCentre; };
     for (int e = 0; e < 2; ++e) {
         int callsBefore = meshCalls + quads.DrawCalls();
         glBindFramebuffer(GL_FRAMEBUFFER, eyes[e].framebuffer);
@@ -645,7 +650,8 @@ void SceneRenderer::State::DrawEyes(const Camera& camera, int width, int height,
         } else {
             view.view =
                 glm::translate(glm::mat4(1.0f), glm::vec3(-side, 0.0f, 0.0f)) * camera.ViewMatrix();
-            view.projection = camera.ProjectionMatrix(static_cast<float>(eyeW) / eyeH);
+            view.projection =
+                camera.ProjectionMatrix(static_cast<float>(eyeW) / eyeH, lensCentre(e));
             view.position = camera.Owner().Position() + camera.Owner().Right() * side;
         }
         view.forward = camera.Forward();
@@ -683,6 +689,7 @@ void SceneRenderer::State::DrawEyes(const Camera& camera, int width, int height,
         } else {
             glViewport(e == 0 ? 0 : width - eyeW, 0, eyeW, height);
         }
+        glUniform1f(uLensCentre, lensCentre(e));
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, eyes[e].color);
         glDrawArrays(GL_TRIANGLES, 0, 3);

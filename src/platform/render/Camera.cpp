@@ -72,6 +72,17 @@ glm::mat4 Camera::ProjectionMatrix(float aspect) const {
                             std::max(aspect, 1e-4f), nearPlane, farPlane);
 }
 
+glm::mat4 Camera::ProjectionMatrix(float aspect, float centreX) const {
+    float nearPlane = std::max(nearClipPlane, 1e-4f);
+    float farPlane = std::max(farClipPlane, nearPlane * 1.001f);
+    float top = nearPlane * std::tan(glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f)) * 0.5f);
+    float halfWidth = top * std::max(aspect, 1e-4f);
+    // The axis of the view passes through the near plane at `centreX` of
+    // the width: the frustum's sides are set off from it unevenly.
+    return glm::frustum(halfWidth * (-1.0f - centreX), halfWidth * (1.0f - centreX), -top, top,
+                        nearPlane, farPlane);
+}
+
 void Camera::ScreenPointToRay(const glm::vec2& pixel, const glm::vec2& screen, glm::vec3& origin,
                               glm::vec3& direction) const {
     glm::vec2 size = glm::max(screen, glm::vec2(1.0f));

@@ -58,6 +58,11 @@ class Camera : public Component {
     glm::mat4 ViewMatrix() const;
     // The perspective of this camera for a view `aspect` (width / height) wide.
     glm::mat4 ProjectionMatrix(float aspect) const;
+    // The same perspective with its centre moved sideways to `centreX` of the
+    // view (-1 its left edge, 0 its middle, 1 its right edge): an off-axis
+    // frustum, as an eye behind a lens that is not centred on its picture
+    // needs. The vertical field of view and the width it spans are kept.
+    glm::mat4 ProjectionMatrix(float aspect, float centreX) const;
     // The ray from the camera through the pixel `pixel` (origin top left) of a
     // `screen`-pixel view: its origin on the near plane and its unit direction.
     void ScreenPointToRay(const glm::vec2& pixel, const glm::vec2& screen, glm::vec3& origin,

@@ -196,6 +196,68 @@ TEST(SceneRendererTest, VrModeShowsTwoEyesWithABlackDivider) {
     EXPECT_LT(shot.MeanBrightness({1260, 700, 1280, 720}), 1.0);
 }
 
+// Each eye's view is centred behind its lens: a spot far straight ahead lies
+// at the lens centre of each half, wherever the viewer's lenses sit over the
+// phone's screen, with or without the lens correction (it bends the picture
+// about that centre).
+TEST(SceneRendererTest, EachEyeIsCentredBehindItsLens) {
+    const std::string scene = VrScene("[0, 0, 0, 1]");
+    const std::string far =
+        R"({"name": "Far", "position": [0, 0, 150], "scale": [3, 3, 3], "components": [
+   {"type": "MeshRenderer", "mesh": "Sphere", "material": {"shader": "Unlit", "color": [1, 1, 1, 1]}}]},)";
+    // The far spot replaces the near box; the rest of the VR set-up stays.
+    std::string withFar = scene;
+    withFar.replace(withFar.find(R"( {"name": "Box")"), 0, far);
+    withFar.replace(withFar.find(R"("color": [1, 0.3, 0.1, 1])"), 25, R"("color": [0, 0, 0, 1])");
+    struct Case {
+        const char* lensMm;
+        const char* screenMm;
+        bool corrected;
+        double leftX;  // where the left lens centre falls across the 1280 x 720 picture
+    };
+    const Case cases[] = {
+        {"64", "120", false, 320.0 * (1.0 - 2.0 * 64 / 120 + 1.0)},  // a little outwards
+        {"60", "120", false, 320.0},                                 // the middle of each half
+        {"50", "140", false, 320.0 * (1.0 - 2.0 * 50 / 140 + 1.0)},  // well inwards
+        {"50", "140", true, 320.0 * (1.0 - 2.0 * 50 / 140 + 1.0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.lensMm) + " mm lenses over " + c.screenMm + " mm" +
+                     (c.corrected ? ", corrected" : ""));
+        Shots shots;
+        std::vector<std::string> extra = {
+            "--pref", "PrefVRMode=1",
+            "--set",  std::string("display.lens_separation_mm=") + c.lensMm,
+            "--set",  std::string("display.screen_width_mm=") + c.screenMm};
+        if (!c.corrected) {
+            extra.insert(extra.end(), {"--set", "display.lens_k1=0", "--set", "display.lens_k2=0"});
+        }
+        bool taken = shots.Take(withFar, "0.5", 1280, 720, extra);
+        SKIP_WITHOUT_GRAPHICS(shots);
+        ASSERT_TRUE(taken) << shots.Result().err;
+        Shot shot = shots.Load("0.5");
+        // The centroid of the white spot in each half.
+        for (int e = 0; e < 2; ++e) {
+            double sumX = 0, sumY = 0;
+            int n = 0;
+            for (int y = 0; y < 720; ++y) {
+                for (int x = e * 640; x < e * 640 + 640; ++x) {
+                    const auto* p = shot.At(x, y);
+                    if (p[0] > 128 && p[1] > 128 && p[2] > 128) {
+                        sumX += x;
+                        sumY += y;
+                        ++n;
+                    }
+                }
+            }
+            ASSERT_GT(n, 20) << "eye " << e;
+            const double want = e == 0 ? c.leftX : 1280.0 - c.leftX;
+            EXPECT_NEAR(sumX / n, want - 0.5, 1.5) << "eye " << e;
+            EXPECT_NEAR(sumY / n, 359.5, 1.5) << "eye " << e;
+        }
+    }
+}
+
 TEST(SceneRendererTest, ReticleGrowsWhileTheGazeDwells) {
     Shots shots;
     std::string input = shots.Write("input.json", R"([{"at": 0.6, "gaze": "/Canvas/Button"}])");

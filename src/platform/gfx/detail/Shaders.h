@@ -129,8 +129,8 @@ void main() {
 )";
 
 // The viewer's lenses: each eye's picture drawn into its half with a radial
-// distortion r' = r (1 + k1 r^2 + k2 r^4) that the lenses undo; what falls
-// outside the eye's picture stays black.
+// distortion r' = r (1 + k1 r^2 + k2 r^4), about the lens's centre, that the
+// lens undoes; what falls outside the eye's picture stays black.
 inline const char* kLensVertex = R"(#version 300 es
 out vec2 vPosition;
 void main() {
@@ -146,15 +146,19 @@ in vec2 vPosition;
 uniform sampler2D uEye;
 uniform vec2 uCoefficients;
 uniform float uAspect;
+// The lens centre across the eye's half, -1 to 1 (the eye's view is centred
+// there too).
+uniform float uCentre;
 out vec4 outColor;
 void main() {
-    // Radii in units of the eye's half height; the top and bottom edge
-    // midpoints stay at the picture's edges, the corners fall outside.
-    vec2 p = vec2(vPosition.x * uAspect, vPosition.y);
+    // Radii from the lens centre in units of the eye's half height; the
+    // points straight above and below it stay at the picture's edges.
+    vec2 d = vec2(vPosition.x - uCentre, vPosition.y);
+    vec2 p = vec2(d.x * uAspect, d.y);
     float r2 = dot(p, p);
     float scale = 1.0 + uCoefficients.x * r2 + uCoefficients.y * r2 * r2;
     float norm = 1.0 + uCoefficients.x + uCoefficients.y;
-    vec2 uv = vPosition * scale / norm * 0.5 + 0.5;
+    vec2 uv = (vec2(uCentre, 0.0) + d * scale / norm) * 0.5 + 0.5;
     if (uv.x < 0.0 || uv.x > 1.0 || uv.y < 0.0 || uv.y > 1.0) {
         outColor = vec4(0.0, 0.0, 0.0, 1.0);
     } else {
