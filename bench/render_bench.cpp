@@ -131,5 +131,7 @@ SCENE_BENCH(MenuVR);
 SCENE_BENCH(IslandPark);
 SCENE_BENCH(SteelCoaster);
 SCENE_BENCH(Epizode1);
+SCENE_BENCH(Wheel);
+SCENE_BENCH(DirectedEpisode);
 
 BENCHMARK_MAIN();

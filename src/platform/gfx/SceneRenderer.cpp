@@ -189,8 +189,8 @@ bool SceneRenderer::Init(const RenderOptions& options, std::string& error) {
     State& s = *state_;
     s.options = options;
     if (!s.meshProgram.Build("mesh", detail::kMeshVertex, detail::kMeshFragment, error) ||
-        !s.skyProgram.Build("sky", detail::kSkyVertex, detail::kSkyFragment, error) ||
-        !s.lensProgram.Build("lens", detail::kLensVertex, detail::kLensFragment, error) ||
+        !s.skyProgram.Build("sky", detail::kFullViewVertex, detail::kSkyFragment, error) ||
+        !s.lensProgram.Build("lens", detail::kFullViewVertex, detail::kLensFragment, error) ||
         !s.quads.Init(error)) {
         return false;
     }

@@ -69,9 +69,10 @@ void main() {
 }
 )";
 
-// The sky: a full-screen triangle whose view rays pick a gradient from the
-// ground colour through the horizon to the zenith.
-inline const char* kSkyVertex = R"(#version 300 es
+// A triangle covering the whole view, made from the vertex index alone (no
+// vertex data): vCorner runs from -1 to 1 across the view. At the far plane,
+// so that the sky drawn with it lies behind everything.
+inline const char* kFullViewVertex = R"(#version 300 es
 out vec2 vCorner;
 void main() {
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
@@ -80,6 +81,8 @@ void main() {
 }
 )";
 
+// The sky (drawn with kFullViewVertex): view rays pick a gradient from the
+// ground colour through the horizon to the zenith.
 // The view ray is found per pixel: it is not linear across the screen.
 inline const char* kSkyFragment = R"(#version 300 es
 precision highp float;
@@ -130,19 +133,11 @@ void main() {
 
 // The viewer's lenses: each eye's picture drawn into its half with a radial
 // distortion r' = r (1 + k1 r^2 + k2 r^4), about the lens's centre, that the
-// lens undoes; what falls outside the eye's picture stays black.
-inline const char* kLensVertex = R"(#version 300 es
-out vec2 vPosition;
-void main() {
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vPosition = corner;
-    gl_Position = vec4(corner, 0.0, 1.0);
-}
-)";
-
+// lens undoes (drawn with kFullViewVertex); what falls outside the eye's
+// picture stays black.
 inline const char* kLensFragment = R"(#version 300 es
 precision highp float;
-in vec2 vPosition;
+in vec2 vCorner;
 uniform sampler2D uEye;
 uniform vec2 uCoefficients;
 uniform float uAspect;
@@ -153,7 +148,7 @@ out vec4 outColor;
 void main() {
     // Radii from the lens centre in units of the eye's half height; the
     // points straight above and below it stay at the picture's edges.
-    vec2 d = vec2(vPosition.x - uCentre, vPosition.y);
+    vec2 d = vec2(vCorner.x - uCentre, vCorner.y);
     vec2 p = vec2(d.x * uAspect, d.y);
     float r2 = dot(p, p);
     float scale = 1.0 + uCoefficients.x * r2 + uCoefficients.y * r2 * r2;
