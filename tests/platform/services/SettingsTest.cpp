@@ -41,6 +41,8 @@ TEST(SettingsTest, TheShippedFileHoldsEverySettingTheServicesRead) {
         {"display.eye_separation_mm", Settings::Type::Number},
         {"display.lens_k1", Settings::Type::Number},
         {"display.lens_k2", Settings::Type::Number},
+        {"display.lens_separation_mm", Settings::Type::Number},
+        {"display.screen_width_mm", Settings::Type::Number},
     };
     for (const auto& [key, type] : expected) {
         ASSERT_TRUE(settings.Has(key)) << key;
