@@ -1,20 +1,15 @@
 #pragma once
 // Counts heap allocations of the whole program, for benchmarks and tests that must show
 // that a steady-state frame allocates nothing. Include in exactly one .cpp of
-// a program: it replaces the global operator new.
+// a program: it replaces the global operator new (other files of the program
+// read the count through common/AllocationCount.h).
 // The replacements pair malloc with free by design; GCC cannot see that the
 // global operators are replaced together.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#include <atomic>
 #include <cstdlib>
 #include <new>
 
-namespace bench {
-inline std::atomic<long> gAllocations{0};
-inline long Allocations() {
-    return gAllocations.load(std::memory_order_relaxed);
-}
-}  // namespace bench
+#include "common/AllocationCount.h"
 
 void* operator new(std::size_t size) {
     bench::gAllocations.fetch_add(1, std::memory_order_relaxed);

@@ -408,6 +408,12 @@ void Engine::DestroyQueued() {
                 c->Owner().RemoveComponent(c);
             }
         }
+        // The queue gets its room back, so a frame's destruction (a ride's
+        // music at its end) allocates nothing once the queue has grown.
+        batch.clear();
+        if (destroyQueue_.empty()) {
+            destroyQueue_.swap(batch);
+        }
     }
 }
 

@@ -473,6 +473,21 @@ void SceneObject::Destroy(Object* object) {
     detail::EngineAccess::QueueDestroy(Engine::Current(), object);
 }
 
+// Depth first, parents first, the last child first; by recursion (scene
+// trees are shallow), so destroying allocates nothing.
+void SceneObject::RunDestroyTree(SceneObject* o) {
+    o->destroyPending_ = true;
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+        o->components_[i]->Deactivate();
+        o->components_[i]->RunDestroy();
+    }
+    for (size_t i = o->children_.size(); i-- > 0;) {
+        if (i < o->children_.size()) {
+            RunDestroyTree(o->children_[i].get());
+        }
+    }
+}
+
 void SceneObject::DestroyImmediate(SceneObject* object) {
     if (!object) {
         return;
@@ -482,19 +497,7 @@ void SceneObject::DestroyImmediate(SceneObject* object) {
     object->destroyPending_ = true;
     object->UpdateActiveInHierarchy(false);
     // OnDestroy for the whole subtree, parents first.
-    std::vector<SceneObject*> stack{object};
-    while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
-        o->destroyPending_ = true;
-        for (size_t i = 0; i < o->components_.size(); ++i) {
-            o->components_[i]->Deactivate();
-            o->components_[i]->RunDestroy();
-        }
-        for (auto& c : o->children_) {
-            stack.push_back(c.get());
-        }
-    }
+    RunDestroyTree(object);
     auto owned = object->DetachFromParent();
     owned.reset();
 }

@@ -225,6 +225,8 @@ class SceneObject final : public Object {
                               const glm::quat& rotation, SceneObject* parent = nullptr);
 
   private:
+    // OnDestroy through the subtree of `o`, parents first.
+    static void RunDestroyTree(SceneObject* o);
     friend class Scene;
     friend class Engine;
     friend class Component;

@@ -53,6 +53,12 @@ void PhysicsWorld::MakeEvents() {
                                 p.point, p.relativeVelocity});
     }
     contacts_.swap(found_);
+    // The two lists take turns; each keeps the room the larger needed, so a
+    // step with no more contacts than any before allocates nothing, on
+    // whichever turn it falls.
+    if (found_.capacity() < contacts_.capacity()) {
+        found_.reserve(contacts_.capacity());
+    }
 }
 
 // --- delivery ----------------------------------------------------------------------
