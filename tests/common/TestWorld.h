@@ -2,7 +2,9 @@
 // A running engine for one test: a fresh temporary data directory, the fixed
 // 60 fps clock unless told otherwise, the log and the trace captured. Scenes
 // come from the shipped scenes/ unless the test points elsewhere.
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "common/TempDir.h"
@@ -46,6 +48,21 @@ class TestWorld {
     // Runs until `seconds` of time have passed since the start.
     void RunUntil(double seconds) { engine->RunUntil(seconds); }
     double Now() const { return engine->GetTime().unscaledTime; }
+    // Writes `text` as a scene file into the data directory, loads it as the
+    // scene `name` and runs the frame that activates it; false when the engine
+    // refused the file (the log says why; the frame runs all the same).
+    bool LoadSceneText(const std::string& name, const std::string& text) {
+        const auto file = data.Path() / (name + ".json");
+        std::ofstream(file) << text;
+        const bool started = engine->LoadFromFile(file, name);
+        Step();
+        return started;
+    }
+    // The same for `objects`, the scene's root objects as a scene file lists
+    // them.
+    bool LoadObjects(const std::string& name, const nlohmann::json& objects) {
+        return LoadSceneText(name, nlohmann::json{{"name", name}, {"objects", objects}}.dump());
+    }
     long Frame() const { return engine->GetTime().frameCount; }
 
     TempDir data;

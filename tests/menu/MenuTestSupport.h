@@ -5,7 +5,6 @@
 // files), plays a player's input script and reads what the player saw.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
@@ -46,11 +45,8 @@ class Visit {
     // Writes `json` as a scene file and opens it under the scene name `name`.
     void OpenFile(const std::string& name, const std::string& json, Stored prefs = {}) {
         Store(prefs);
-        const auto file = world.data.Path() / (name + ".json");
-        std::ofstream(file) << json;
-        ASSERT_TRUE(world.Engine().LoadFromFile(file, name));
-        world.Step();
-        ASSERT_EQ(platform::SceneManager::ActiveName(), name) << "scene file " << file;
+        ASSERT_TRUE(world.LoadSceneText(name, json)) << name;
+        ASSERT_EQ(platform::SceneManager::ActiveName(), name) << "scene " << name;
     }
     // Plays a player's input script (times in seconds since the run started).
     void Play(std::string_view json) {

@@ -1,7 +1,6 @@
 #pragma once
 // A test world for ride scenes: loads root objects given as JSON the way the
 // game loads scene files, and finds objects and components by path.
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -18,10 +17,7 @@ class RideWorld : public testutil::TestWorld {
     using testutil::TestWorld::TestWorld;
     // Loads `objects` as the scene `name` and runs the frame that activates it.
     void Load(const json& objects, const std::string& name = "SteelCoaster") {
-        const auto file = data / (name + ".scene.json");
-        std::ofstream(file) << json{{"name", name}, {"objects", objects}}.dump();
-        ASSERT_TRUE(engine->LoadFromFile(file, name));
-        Step();
+        ASSERT_TRUE(LoadObjects(name, objects)) << LogText();
         ASSERT_EQ(platform::SceneManager::ActiveName(), name) << LogText();
     }
     // Every log line, one a line; for failure messages.

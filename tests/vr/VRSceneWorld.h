@@ -2,7 +2,6 @@
 // A test world that loads scenes given as JSON documents, the way the game
 // loads scene files, under any scene name (so "Test" or "Epizode6" can be
 // played), plus the VR rig pieces most tests need.
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -24,10 +23,7 @@ class VRSceneWorld : public testutil::TestWorld {
     // Loads `objects` (the scene's root objects) as scene `name` and runs the
     // frame that activates it.
     void Load(const std::string& name, const json& objects) {
-        const auto file = data / (name + ".scene.json");
-        std::ofstream(file) << json{{"name", name}, {"objects", objects}}.dump();
-        engine->LoadFromFile(file, name);
-        Step();
+        ASSERT_TRUE(LoadObjects(name, objects)) << world_log();
         ASSERT_EQ(platform::SceneManager::ActiveName(), name) << world_log();
     }
     // The frame of the first trace event `event` at or after index `from`

@@ -178,8 +178,7 @@ TEST_F(MoverTest, CharacterControllerIsSeenByTriggersWithoutARigidBody) {
 }
 
 TEST_F(MoverTest, ScenesPlaceMoversByFieldName) {
-    auto file = world.data.Path() / "Park.json";
-    std::ofstream(file) << R"({"objects": [
+    world.LoadSceneText("Park", R"({"objects": [
         {"name": "Player3D", "components": [
             {"type": "CharacterController", "radius": 0.4, "height": 1.8, "center": [0, 0.9, 0],
              "groundHeight": -2},
@@ -190,9 +189,7 @@ TEST_F(MoverTest, ScenesPlaceMoversByFieldName) {
                        "components": [{"type": "VirtualStick"}]}]},
         {"name": "Dino", "components": [
             {"type": "NavigationAgent", "speed": 2, "angularSpeed": 90, "stoppingDistance": 1,
-             "isStopped": true}]}]})";
-    world.Engine().LoadFromFile(file, "Park");
-    world.Step();
+             "isStopped": true}]}]})");
     SceneObject* player = SceneObject::Find("Player3D");
     ASSERT_NE(player, nullptr);
     auto* body = player->GetComponent<CharacterController>();

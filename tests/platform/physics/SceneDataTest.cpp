@@ -20,10 +20,7 @@ class SceneDataTest : public ::testing::Test {
     testutil::TestWorld world;
 
     void Load(const std::string& name, const std::string& objects) {
-        auto file = world.data.Path() / (name + ".json");
-        std::ofstream(file) << R"({"objects": )" + objects + "}";
-        world.Engine().LoadFromFile(file, name);
-        world.Step();
+        world.LoadSceneText(name, R"({"objects": )" + objects + "}");
     }
 };
 
