@@ -2,9 +2,13 @@
 # Builds the fuzzing targets (clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer)
 # and runs each for a short, bounded time on a scratch copy of its seeds. Any crash or
 # sanitizer report fails. Usage: scripts/fuzz.sh [seconds-per-target] (8 by default).
+# The runs start from a fixed seed (DP_FUZZ_SEED, 1 by default) so that a commit passes or
+# fails the same way on every run of the test command; DP_FUZZ_SEED=0 picks a fresh seed,
+# as the long runs of fuzz/README.md do.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-8}
+seed=${DP_FUZZ_SEED:-1}
 build="$here/build-fuzz"
 cxx=$(command -v clang++-14 || command -v clang++ || true)
 if [ -z "$cxx" ]; then
@@ -36,7 +40,7 @@ for target in scene_file input_script remote_config catalogue data_files picture
   rm -rf "$work" && mkdir -p "$work" "$findings"
   # shellcheck disable=SC2086
   if ! (cd "$findings" && "$build/fuzz/fuzz_$target" "$work" ${seeds[$target]} \
-      -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+      -max_total_time="$seconds" -seed="$seed" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
       -print_final_stats=1 >"$build/fuzz-$target.log" 2>&1); then
     echo "fuzz: $target failed; see $build/fuzz-$target.log and $findings" >&2
     tail -40 "$build/fuzz-$target.log" >&2

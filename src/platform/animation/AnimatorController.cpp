@@ -86,10 +86,13 @@ class ControllerReader {
             } else if (type == "int") {
                 param.type = C::ParameterType::Int;
                 if (p.contains("default")) {
-                    if (!p["default"].is_number_integer()) {
+                    const auto whole = p["default"].is_number_integer()
+                                           ? JsonWholeNumberOf<int>(p["default"])
+                                           : std::nullopt;
+                    if (!whole) {
                         AssetFail(dat, "expected an integer, got " + DescribeJson(p["default"]));
                     }
-                    param.defaultInt = p["default"].get<int>();
+                    param.defaultInt = *whole;
                 }
             } else if (type == "float") {
                 param.type = C::ParameterType::Float;
@@ -415,11 +418,13 @@ class ControllerReader {
                       std::string("a ") + ParameterTypeName(type) + " condition takes no value");
         }
         if (type == C::ParameterType::Int) {
-            if (!value->is_number_integer()) {
+            const auto whole =
+                value->is_number_integer() ? JsonWholeNumberOf<int>(*value) : std::nullopt;
+            if (!whole) {
                 AssetFail(AssetPath(at, "value"),
                           "expected an integer, got " + DescribeJson(*value));
             }
-            c.intThreshold = value->get<int>();
+            c.intThreshold = *whole;
         } else if (type == C::ParameterType::Float) {
             c.threshold = AssetNumber(*value, AssetPath(at, "value"));
         }

@@ -11,9 +11,11 @@
 // type. Built in: bool, integers, float, double, std::string, glm vectors,
 // rotations (Euler degrees), Color, enumerations with DP_ENUM_NAMES, Refs to
 // objects and components, std::vector of any of these, and SceneEvent.
+#include <cmath>
 #include <functional>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -22,6 +24,7 @@
 
 #include "platform/core/Color.h"
 #include "platform/core/EnumNames.h"
+#include "platform/core/JsonReader.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneEvent.h"
 #include "platform/core/SceneObject.h"
@@ -91,13 +94,15 @@ template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static constexpr const char* kKind = "an integer";
     static bool Read(const nlohmann::json& j, T& out, FieldContext& ctx) {
-        if (j.is_number_integer()) {
-            out = j.get<T>();
+        if (auto whole = JsonWholeNumberOf<T>(j)) {
+            out = *whole;
             return true;
         }
-        if (j.is_number_float() && j.get<double>() == static_cast<double>(j.get<long long>())) {
-            out = static_cast<T>(j.get<long long>());
-            return true;
+        if (j.is_number() && std::trunc(j.get<double>()) == j.get<double>()) {
+            ctx.Fail("the number " + j.dump() + " is beyond the range of this integer field (" +
+                     std::to_string(std::numeric_limits<T>::min()) + " to " +
+                     std::to_string(std::numeric_limits<T>::max()) + ")");
+            return false;
         }
         ctx.Fail(std::string("expected ") + kKind + ", got " + DescribeJson(j));
         return false;
@@ -166,8 +171,16 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E> && HasEnumNames<E>::val
     static constexpr const char* kKind = "an enumeration name";
     static bool Read(const nlohmann::json& j, E& out, FieldContext& ctx) {
         if (j.is_number_integer()) {
-            out = static_cast<E>(j.get<int>());
-            return true;
+            // A number names the value directly, as older files wrote them; one that does not
+            // fit the enumeration's storage would change meaning when cut down, so it is
+            // refused.
+            using Storage = std::underlying_type_t<E>;
+            if (auto whole = JsonWholeNumberOf<Storage>(j)) {
+                out = static_cast<E>(*whole);
+                return true;
+            }
+            ctx.Fail("the number " + j.dump() + " is beyond the range of an enumeration");
+            return false;
         }
         if (j.is_string()) {
             if (auto v = EnumFromName<E>(j.get<std::string>())) {

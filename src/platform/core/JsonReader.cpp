@@ -171,4 +171,34 @@ std::optional<nlohmann::json> ReadJson(std::string_view text, JsonReadError* err
     return std::nullopt;
 }
 
+std::optional<std::int64_t> JsonWholeNumber(const nlohmann::json& value, std::int64_t min,
+                                            std::int64_t max) {
+    if (value.is_number_unsigned()) {
+        const auto v = value.get<std::uint64_t>();
+        if (max < 0 || v > static_cast<std::uint64_t>(max) ||
+            (min > 0 && v < static_cast<std::uint64_t>(min))) {
+            return std::nullopt;
+        }
+        return static_cast<std::int64_t>(v);
+    }
+    if (value.is_number_integer()) {
+        const auto v = value.get<std::int64_t>();
+        if (v < min || v > max) {
+            return std::nullopt;
+        }
+        return v;
+    }
+    if (value.is_number_float()) {
+        const double v = value.get<double>();
+        // Compared as doubles before converting: max + 1 is exact for the ranges that matter
+        // (powers of two), and NaN fails both tests.
+        if (!(v >= static_cast<double>(min) && v < static_cast<double>(max) + 1.0) ||
+            std::trunc(v) != v) {
+            return std::nullopt;
+        }
+        return static_cast<std::int64_t>(v);
+    }
+    return std::nullopt;
+}
+
 }  // namespace platform

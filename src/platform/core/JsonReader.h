@@ -10,10 +10,13 @@
 // later walks it recursively without bound), and a number beyond the range of a double is
 // refused with the member it was read for. Messages quote no invalid UTF-8.
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace platform {
 
@@ -49,5 +52,30 @@ struct JsonReadError {
 // JSON or passes a limit.
 std::optional<nlohmann::json> ReadJson(std::string_view text, JsonReadError* error = nullptr,
                                        const JsonLimits& limits = {});
+
+// The whole number `value` holds when it is a JSON number (an integer, or a floating-point
+// number with no fraction) from `min` to `max`; nullopt for anything else. Outside files
+// write numbers as they please ("id": 9e199), so every integer read from them goes through
+// here rather than a bare conversion, which is undefined for a double out of range.
+std::optional<std::int64_t> JsonWholeNumber(const nlohmann::json& value, std::int64_t min,
+                                            std::int64_t max);
+
+// The same for the range of the integer type `T`.
+template <class T>
+std::optional<T> JsonWholeNumberOf(const nlohmann::json& value) {
+    static_assert(std::is_integral_v<T> && sizeof(T) <= sizeof(std::int64_t),
+                  "an integer type of at most 64 bits");
+    constexpr auto kMax = std::numeric_limits<T>::max();
+    constexpr std::int64_t max =
+        static_cast<std::uint64_t>(kMax) > static_cast<std::uint64_t>(INT64_MAX)
+            ? INT64_MAX
+            : static_cast<std::int64_t>(kMax);
+    const auto whole =
+        JsonWholeNumber(value, static_cast<std::int64_t>(std::numeric_limits<T>::min()), max);
+    if (!whole) {
+        return std::nullopt;
+    }
+    return static_cast<T>(*whole);
+}
 
 }  // namespace platform

@@ -114,8 +114,17 @@ bool ReadArg(const nlohmann::json& a, const std::string& at, MethodArg& arg, Fie
     if (v.is_boolean()) {
         arg = MethodArg(v.get<bool>());
     } else if (v.is_number_integer()) {
-        arg = MethodArg(v.get<int>());
+        const auto whole = JsonWholeNumberOf<int>(v);
+        if (!whole) {
+            ctx.Fail(at + "arg: the number " + v.dump() + " is beyond the range of an integer");
+            return false;
+        }
+        arg = MethodArg(*whole);
     } else if (v.is_number()) {
+        if (!FitsFloat(v.get<double>())) {
+            ctx.Fail(at + "arg: the number " + v.dump() + " is beyond the range of a float");
+            return false;
+        }
         arg = MethodArg(v.get<float>());
     } else if (v.is_string()) {
         arg = MethodArg(v.get<std::string>());

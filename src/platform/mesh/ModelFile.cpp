@@ -110,7 +110,7 @@ void AddPart(const nlohmann::json& part, const std::string& where, bool smoothFi
         } else if (key == "loft") {
             loft = &value;
         } else if (key == "sides") {
-            if (!value.is_number_integer() || value.get<int>() < 3 || value.get<int>() > 64) {
+            if (!value.is_number_integer() || !JsonWholeNumber(value, 3, 64)) {
                 Fail(at, "expected a whole number from 3 to 64, got " + DescribeJson(value));
             }
             sides = value.get<int>();

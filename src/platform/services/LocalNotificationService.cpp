@@ -58,7 +58,12 @@ PendingNotification FromJson(const nlohmann::json& node) {
         throw std::runtime_error("an entry is not an object");
     }
     PendingNotification n;
-    n.id = node.at("id").get<int>();
+    const auto id = JsonWholeNumberOf<int>(node.at("id"));
+    if (!id) {
+        throw std::runtime_error("\"id\" is not an integer of the usual range: " +
+                                 node.at("id").dump());
+    }
+    n.id = *id;
     n.request.title = node.at("title").get<std::string>();
     n.request.message = node.at("message").get<std::string>();
     std::string icon = node.at("smallIcon").get<std::string>();

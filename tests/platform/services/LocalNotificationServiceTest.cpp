@@ -131,6 +131,7 @@ TEST_F(LocalNotificationTest, BadRequestsAndUnreadableFilesAreReported) {
 TEST_F(LocalNotificationTest, CancellingAllKeepsACorruptFileAsideRatherThanReplacingIt) {
     std::filesystem::path file = LocalNotificationService::File(dir_.Path());
     for (const std::string& content : {std::string("{\"notifications\": [{\"id\": 1e999}]}"),
+                                       std::string("{\"notifications\": [{\"id\": 9e199}]}"),
                                        std::string("{\"notifications\": [") + "torn"}) {
         SCOPED_TRACE(content);
         std::filesystem::remove_all(dir_.Path());

@@ -10,9 +10,16 @@ MethodArg ReadArg(const nlohmann::json& v, const std::string& where) {
         return MethodArg(v.get<bool>());
     }
     if (v.is_number_integer()) {
-        return MethodArg(v.get<int>());
+        const auto whole = JsonWholeNumberOf<int>(v);
+        if (!whole) {
+            AssetFail(where, "the number " + v.dump() + " is beyond the range of an integer");
+        }
+        return MethodArg(*whole);
     }
     if (v.is_number()) {
+        if (!FitsFloat(v.get<double>())) {
+            AssetFail(where, "the number " + v.dump() + " is beyond the range of a float");
+        }
         return MethodArg(v.get<float>());
     }
     if (v.is_string()) {
