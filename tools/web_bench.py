@@ -2,7 +2,7 @@
 """The browser page's figures: what it downloads, and a frame's logic against the native build.
 
 Usage: web_bench.py NATIVE_DINOPARK SITE_FOLDER [--scene NAME] [--seconds S] [--until U]
-                    [--input FILE]
+                    [--input FILE] [--runs N] [--warm W]
 
 Everything the page downloads is the site folder's files, each counted gzip-compressed as
 tools/serve_site.py sends them.
@@ -12,7 +12,15 @@ seconds (2S unless given) less that of a run of S seconds, over the frames betwe
 that start-up, the scene's loading and exit count on neither side. An input script
 (--input, e.g. a ride's start button tapped) is played by both. The page's timed run reports the
 milliseconds its engine steps took ("N frames of logic in X ms"); the native figure is
-the run's wall time. Each figure is the least of three runs. Prints both and their ratio.
+the run's wall time. Each native figure is the least of three runs.
+
+The browser first runs a page's program as its quick compiler made it and optimises what
+runs often over the next moments, in the background; a timed run packs 50 s of riding
+into some 25 ms, over before that, whereas a player's ride comes a minute after the page
+opened. So the page makes each timed run RUNS times in one load (runs=, default 8) and its
+figure is the least of the runs after the first WARM (default 3), optimised code as a
+player's frames run it.
+Prints both sides and their ratio.
 """
 import argparse
 import os
@@ -39,7 +47,7 @@ def native_ms(exe, scene, seconds, until, script):
         return min(run(until) for _ in range(3)) - min(run(seconds) for _ in range(3))
 
 
-def page_ms(site_folder, scene, seconds, until, script):
+def page_ms(site_folder, scene, seconds, until, script, runs, warm):
     extra = {}
     query = ""
     if script:
@@ -50,12 +58,16 @@ def page_ms(site_folder, scene, seconds, until, script):
     profile = tempfile.mkdtemp()
     page = browser.Browser(profile)
     def run(s):
-        page.open(site.url + f"?scene={scene}&seconds={s}{query}")
-        line = page.wait_console(lambda l: "frames of logic in" in l, 300)
-        return float(re.search(r"in ([0-9.e+]+) ms", line).group(1))
+        page.open(site.url + f"?scene={scene}&seconds={s}&runs={runs}{query}")
+        page.wait_console(lambda l: l == "dinopark: finished" or l.startswith("uncaught"), 600)
+        figures = [float(re.search(r"in ([0-9.e+]+) ms", line).group(1))
+                   for line in page.console if "frames of logic in" in line]
+        if len(figures) != runs:
+            raise RuntimeError("the page's runs did not all finish:\n" + "\n".join(page.console[-10:]))
+        return figures
 
     try:
-        return min(run(until) for _ in range(3)) - min(run(seconds) for _ in range(3))
+        return min(run(until)[warm:]) - min(run(seconds)[warm:])
     finally:
         page.close()
         site.close()
@@ -79,12 +91,16 @@ def main():
     parser.add_argument("--seconds", type=float, default=30)
     parser.add_argument("--until", type=float)
     parser.add_argument("--input")
+    parser.add_argument("--runs", type=int, default=8)
+    parser.add_argument("--warm", type=int, default=3)
     args = parser.parse_args()
+    if not 0 <= args.warm < args.runs <= 100:
+        parser.error("--warm must be at least 0 and below --runs (at most 100)")
     until = args.until or 2 * args.seconds
     print(f"the page downloads {download_bytes(args.site) / 1e6:.2f} MB compressed")
     frames = round((until - args.seconds) * 60)
     native = native_ms(args.native, args.scene, args.seconds, until, args.input)
-    web = page_ms(args.site, args.scene, args.seconds, until, args.input)
+    web = page_ms(args.site, args.scene, args.seconds, until, args.input, args.runs, args.warm)
     print(f"{args.scene}, {frames} frames: native {native / frames * 1000:.1f} us a frame, "
           f"page {web / frames * 1000:.1f} us a frame: {web / max(native, 1e-9):.2f}x")
     return 0

@@ -9,14 +9,19 @@
 //   fullscreen, landscape where the browser allows, the phone's orientation
 //   turns the head (after the motion-sensor permission where the browser
 //   asks for one), and a tap anywhere on the picture is the viewer's button
-//   (the game's controls see it as a press). Leaving VR mode undoes all of it;
-//   ending the immersive session (the browser's own control) leaves VR mode.
+//   (the game's controls see it as a press). A browser that refuses the
+//   immersive session because it was not asked inside the tap itself (the
+//   game enters VR a frame later) gets the own VR at once and a "Tap to enter
+//   immersive VR" control whose tap asks again, within that gesture. Leaving
+//   VR mode undoes all of it; ending the immersive session (the browser's own
+//   control) leaves VR mode.
 (function () {
   "use strict";
   var stick = document.getElementById("stick");
   var knob = document.getElementById("knob");
   var back = document.getElementById("back");
   var leave = document.getElementById("vr");
+  var retry = document.getElementById("immersive");
   var vr = false;
   var started = false;
 
@@ -207,6 +212,8 @@
         return session.requestReferenceSpace("local");
       }).then(function (space) {
         if (!vr) { session.end(); return; }
+        // Asked again from the retry control: the own VR gives way.
+        if (ownVR) leaveOwnVR();
         immersive.session = session;
         immersive.space = space;
         immersive.framebuffer = GL.getNewId(GL.framebuffers);
@@ -225,17 +232,35 @@
   }
 
   // --- entering and leaving VR mode --------------------------------------------
+  // A refusal that a tap of the player's own can lift (the request came
+  // outside a gesture), as against no headset or no such session at all.
+  function wantsGesture(error) {
+    return !!error && (error.name === "SecurityError" || error.name === "NotAllowedError");
+  }
   function enterVR() {
     if (immersive.offered && Module.ctx) {
       enterImmersive().catch(function (error) {
         console.warn("dinopark: no immersive VR session (" + error.message + ")");
-        if (vr) enterOwnVR();
+        if (!vr) return;
+        enterOwnVR();
+        if (wantsGesture(error)) retry.hidden = false;
       });
       return;
     }
     enterOwnVR();
   }
+  // The request is made inside the tap's own handler, as such browsers want.
+  retry.addEventListener("click", function (e) {
+    e.preventDefault();
+    retry.hidden = true;
+    if (!vr || immersive.session) return;
+    enterImmersive().catch(function (error) {
+      console.warn("dinopark: no immersive VR session (" + error.message + "); staying with the phone's orientation");
+    });
+  });
+  var ownVR = false;
   function enterOwnVR() {
+    ownVR = true;
     console.log("dinopark: VR through the phone's orientation");
     var root = document.documentElement;
     var full = root.requestFullscreen ? root.requestFullscreen({ navigationUI: "hide" }) : null;
@@ -247,10 +272,15 @@
     askForMotion();
   }
   function leaveVR() {
+    retry.hidden = true;
     if (immersive.session) {
       immersive.session.end().catch(function () {});
       return;
     }
+    leaveOwnVR();
+  }
+  function leaveOwnVR() {
+    ownVR = false;
     window.removeEventListener("deviceorientation", onOrientation);
     yawZero = null;
     if (screen.orientation && screen.orientation.unlock) {

@@ -109,15 +109,24 @@ std::optional<PageOptions> ParsePageQuery(std::string_view query, std::string& e
             if (!pair)
                 return bad("KEY=VALUE is needed");
             (*key == "pref" ? options.run.prefs : options.run.settings).push_back(*pair);
+        } else if (*key == "runs") {
+            auto n = Positive(*value);
+            if (!n || *n != std::floor(*n) || *n > 100)
+                return bad("runs must be a whole number from 1 to 100");
+            options.runs = static_cast<int>(*n);
         } else if (*key == "command") {
             if (*value != "prefs")
                 return bad("the only command is \"prefs\"");
             command = *value;
         } else {
             error = "unknown page parameter \"" + *key +
-                    "\" (known: scene, seconds, fps, input, trace, pref, set, command)";
+                    "\" (known: scene, seconds, fps, input, trace, pref, set, runs, command)";
             return std::nullopt;
         }
+    }
+    if (options.runs > 1 && !timed) {
+        error = "page parameter runs=" + std::to_string(options.runs) + ": only with seconds";
+        return std::nullopt;
     }
     options.command = command == "prefs" ? PageOptions::Command::Prefs
                       : timed            ? PageOptions::Command::Run

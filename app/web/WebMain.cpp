@@ -17,7 +17,8 @@
 //
 // A timed run (seconds=S) steps the fixed clock as fast as the page allows,
 // yielding to the browser every few milliseconds so that its requests and
-// storage can answer, then saves, flushes the storage and tells the page.
+// storage can answer, then saves, flushes the storage and tells the page;
+// with runs=N it is made N times over in the one page load (benchmarks).
 #include <emscripten.h>
 
 #define GLFW_INCLUDE_NONE
@@ -139,6 +140,7 @@ struct Page {
     int immersiveWidth = 0, immersiveHeight = 0;
     long frames = 0;
     double logicMilliseconds = 0;
+    int runsMade = 0;
 };
 
 Page* gPage = nullptr;
@@ -168,15 +170,40 @@ void Fail(const std::string& error) {
     dp_page_failed(error.c_str());
 }
 
+// The game of one run on the page's storage, with the page's device bridge.
+bool StartRun(Page& page, std::string& error) {
+    page.run = std::make_unique<runner::GameRun>(page.options.run);
+    if (!page.run->Start(error)) {
+        return false;
+    }
+    namespace svc = platform::services;
+    svc::Services::InstallDevice(std::make_unique<svc::BrowserDeviceBridge>(
+        svc::LocalDeviceOptions::FromSettings(svc::Services::CurrentSettings(), DataDirectory)));
+    return true;
+}
+
 void EndTimedRun() {
     Page& page = *gPage;
     page.run->Finish();
     page.run.reset();
-    page.trace.reset();
     std::cout.flush();
-    std::cerr << "dinopark: " << page.frames << " frames of logic in " << page.logicMilliseconds
-              << " ms (" << page.logicMilliseconds / std::max(1L, page.frames) << " ms a frame)"
-              << std::endl;
+    ++page.runsMade;
+    std::cerr << "dinopark: ";
+    if (page.options.runs > 1) {
+        std::cerr << "run " << page.runsMade << " of " << page.options.runs << ": ";
+    }
+    std::cerr << page.frames << " frames of logic in " << page.logicMilliseconds << " ms ("
+              << page.logicMilliseconds / std::max(1L, page.frames) << " ms a frame)" << std::endl;
+    page.frames = 0;
+    page.logicMilliseconds = 0;
+    if (page.runsMade < page.options.runs) {
+        std::string error;
+        if (StartRun(page, error)) {
+            return;
+        }
+        Fail(error);
+    }
+    page.trace.reset();
     emscripten_cancel_main_loop();
     dp_page_finished();
 }
@@ -410,14 +437,10 @@ int main(int argc, char** argv) {
         Fail(error);
         return 2;
     }
-    page.run = std::make_unique<runner::GameRun>(run);
-    if (!page.run->Start(error)) {
+    if (!StartRun(page, error)) {
         Fail(error);
         return 2;
     }
-    namespace svc = platform::services;
-    svc::Services::InstallDevice(std::make_unique<svc::BrowserDeviceBridge>(
-        svc::LocalDeviceOptions::FromSettings(svc::Services::CurrentSettings(), DataDirectory)));
     if (play) {
         page.renderer = std::make_unique<platform::gfx::SceneRenderer>();
         if (!page.renderer->Init(runner::RenderOptionsFromSettings(), error)) {

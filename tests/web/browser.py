@@ -216,6 +216,12 @@ class Browser:
             raise RuntimeError(f"{expression}: {result['exceptionDetails']}")
         return result["result"].get("value")
 
+    def click(self, x, y):
+        """A left click at a CSS pixel, as the player's own (trusted) tap."""
+        for kind in ("mousePressed", "mouseReleased"):
+            self.page("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left",
+                      clickCount=1)
+
     def screenshot(self, path):
         data = self.page("Page.captureScreenshot", format="png")["data"]
         with open(path, "wb") as f:

@@ -55,8 +55,11 @@ SOUND_PROBE = """(function () {
 # A browser's immersive VR as a phone with a viewer would offer it: a session whose
 # frames come with the viewer's pose (turned by `yaw`, degrees to the right) and two
 # eyes' views, each half of a layer that is shown on the page's canvas after each frame.
+# `refuse` makes it strict: "gesture" grants a session only to a request made inside the
+# handler of the player's own tap (a trusted click), as some phones' browsers do; an
+# error name ("NotSupportedError") refuses every request so.
 XR_STUB = """(function () {
-  var stub = window.dpXRStub = { yaw: 0, frames: 0, session: null };
+  var stub = window.dpXRStub = { yaw: 0, frames: 0, session: null, refuse: null, asked: 0 };
   function times(a, b) {
     var m = new Float32Array(16);
     for (var c = 0; c < 4; c++) for (var r = 0; r < 4; r++)
@@ -146,6 +149,13 @@ XR_STUB = """(function () {
   Object.defineProperty(navigator, "xr", { configurable: true, value: {
     isSessionSupported: function (mode) { return Promise.resolve(mode === "immersive-vr"); },
     requestSession: function (mode) {
+      stub.asked++;
+      var tap = window.event && window.event.isTrusted && window.event.type === "click";
+      if (stub.refuse === "gesture" && !tap)
+        return Promise.reject(new DOMException("The requested session requires user activation.",
+                                               "SecurityError"));
+      if (stub.refuse && stub.refuse !== "gesture")
+        return Promise.reject(new DOMException("No such session here.", stub.refuse));
       stub.session = new Session();
       return Promise.resolve(stub.session);
     },
@@ -338,6 +348,51 @@ class PageTest(unittest.TestCase):
         self.wait_trace(lambda e: e["event"] == "scene.active" and e["scene"] == "Menu", 20)
         self.assertFalse([l for l in self.browser.console if l.startswith("uncaught")])
 
+    def test_a_refused_immersive_session_is_asked_again_from_the_players_own_tap(self):
+        # The game enters VR a frame after the tap that chose it: a strict browser refuses
+        # that request. The page plays on in its own VR and offers a tap that asks again.
+        self.browser.add_script(XR_STUB)
+        self.browser.add_script('dpXRStub.refuse = "gesture"')
+        self.play("?trace=console&pref=PrefVRMode=1&scene=IslandPark")
+        self.browser.wait_console(lambda l: l == "dinopark: VR through the phone's orientation", 30)
+        self.assertTrue([l for l in self.browser.console if "no immersive VR session" in l])
+        self.browser.pump(1.0)
+        offer = self.browser.evaluate("""(function () {
+            var b = document.getElementById("immersive"), r = b.getBoundingClientRect();
+            return { hidden: b.hidden, text: b.textContent, x: r.left + r.width / 2,
+                     y: r.top + r.height / 2 };
+        })()""")
+        self.assertEqual([offer["hidden"], offer["text"]], [False, "Tap to enter immersive VR"])
+        width, height, pixels = self.screenshot("immersive-offer.png")
+        corners = [pixels[2][2], pixels[height - 3][width - 3]]
+        self.assertLess(luminance(mean(corners)), 20, "meanwhile the page's own lens pass")
+        # The player's tap on it: a real click, inside whose handler the session is asked.
+        self.browser.click(offer["x"], offer["y"])
+        self.browser.wait_console(
+            lambda l: l == "dinopark: VR through the browser's immersive session", 10)
+        self.browser.pump(1.5)
+        self.assertEqual(self.browser.evaluate("dpXRStub.asked"), 2)
+        self.assertGreater(self.browser.evaluate("dpXRStub.frames"), 10)
+        self.assertTrue(self.browser.evaluate('document.getElementById("immersive").hidden'))
+        width, height, pixels = self.screenshot("immersive-after-tap.png")
+        corners = [pixels[2][2], pixels[height - 3][width - 3]]
+        self.assertGreater(luminance(mean(corners)), 30, "the session's views, no lens pass")
+        # The tap went to the control, not to the game as the viewer's button.
+        events = browser.trace_events(self.browser.console)
+        self.assertIsNone(first(events, lambda e: e["event"] == "pointer.tap"))
+        self.browser.evaluate("dpXRStub.session.end()")
+        self.wait_trace(lambda e: e["event"] == "scene.active" and e["scene"] == "Menu", 20)
+        self.assertFalse([l for l in self.browser.console if l.startswith("uncaught")])
+
+    def test_an_immersive_session_a_tap_cannot_bring_is_not_offered_again(self):
+        self.browser.add_script(XR_STUB)
+        self.browser.add_script('dpXRStub.refuse = "NotSupportedError"')
+        self.play("?trace=console&pref=PrefVRMode=1&scene=IslandPark")
+        self.browser.wait_console(lambda l: l == "dinopark: VR through the phone's orientation", 30)
+        self.browser.pump(1.0)
+        self.assertTrue(self.browser.evaluate('document.getElementById("immersive").hidden'))
+        self.assertEqual(self.browser.evaluate("dpXRStub.asked"), 1)
+
     def test_the_page_starts_offline_after_the_first_visit(self):
         url = self.site.url
         self.browser.open(url)
@@ -419,6 +474,19 @@ class PageTest(unittest.TestCase):
         self.assertLess(device["t"], menu["t"])
         self.assertTrue([e for e in events if e["event"] == "pref.save" and e["t"] >= 5.0],
                         "a run that ends saves the store")
+
+    def test_a_timed_run_made_several_times_over_plays_the_same_game_each_time(self):
+        # What the frame benchmark relies on: each run a fresh game, the same trace.
+        events = self.run_page("?scene=Splash&seconds=4&trace=console&runs=3")
+        menus = [e for e in events if e["event"] == "scene.active" and e["scene"] == "Menu"]
+        self.assertEqual([e["t"] for e in menus], [menus[0]["t"]] * 3)
+        told = [l for l in self.browser.console if "frames of logic in" in l]
+        self.assertEqual([l.split(":")[1].strip() for l in told],
+                         ["run 1 of 3", "run 2 of 3", "run 3 of 3"])
+        self.assertTrue(all(" 240 frames " in l for l in told), told)
+        self.browser.open(self.site.url + "?command=prefs&runs=2")
+        line = self.browser.wait_console(lambda l: "runs=2" in l, 30)
+        self.assertIn("only with seconds", line)
 
     def test_the_menu_comes_on_the_wall_clock_no_sooner_than_three_seconds(self):
         # As a player opens it: the start screen's button, then the splash.
