@@ -1,5 +1,5 @@
-// The menu's panels and the ride buttons of the menu and of the viewer's
-// menu board, with the ride order the remote settings give.
+// The menu's panels and the ride buttons of the menu, of the viewer's menu
+// board and of the park's boards, with the ride order the remote settings give.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -46,24 +46,33 @@ TEST(MenuPanelsTest, TheScrollValuePicksOneMainButton) {
     }
 }
 
-// The ride buttons of the menu and of the viewer's menu board, read alike.
+// The ride buttons of the menu, of the viewer's menu board and of the park's
+// three boards (seven, six and six rides), read alike.
 struct RideBoard {
     const char* scene;
-    const char* buttonPath;  // followed by the button's number
-    std::string SceneOf(menutest::Visit& visit, int n) const {
-        const std::string path = buttonPath + std::to_string(n);
-        if (std::string(scene) == "Menu") {
-            return visit.Get<SceneButtonInMenu>(path).sceneName;
+    const char* buttonPath;    // followed by the button's number; "" for the park's boards
+    const char* wheelCaption;  // the catalogue's caption of "Wheel"
+    std::string Path(int n) const {
+        if (*buttonPath) {
+            return buttonPath + std::to_string(n);
         }
-        return visit.Get<SceneButtonInPark>(path).sceneName;
+        const int board = n <= 7 ? 1 : n <= 13 ? 2 : 3;
+        return "/Boards/Board" + std::to_string(board) + "/Ride" + (n < 10 ? "0" : "") +
+               std::to_string(n);
+    }
+    std::string SceneOf(menutest::Visit& visit, int n) const {
+        if (std::string(scene) == "Menu") {
+            return visit.Get<SceneButtonInMenu>(Path(n)).sceneName;
+        }
+        return visit.Get<SceneButtonInPark>(Path(n)).sceneName;
     }
     std::string CaptionOf(menutest::Visit& visit, int n) const {
-        return visit.Get<Text>(buttonPath + std::to_string(n) + "/Text").GetText();
+        const char* caption = *buttonPath ? "/Text" : "/Label";
+        return visit.Get<Text>(Path(n) + caption).GetText();
     }
     // The name of the picture the button shows, "" for none.
     std::string PictureOf(menutest::Visit& visit, int n) const {
-        const auto& picture =
-            visit.Get<Image>(buttonPath + std::to_string(n) + "/Picture").Picture();
+        const auto& picture = visit.Get<Image>(Path(n) + "/Picture").Picture();
         return picture ? picture->name : "";
     }
 };
@@ -86,8 +95,9 @@ TEST(MenuPanelsTest, RideButtonsFollowTheRemoteOrderAsFarAsItGoes) {
          {{1, "Teacup"}, {2, "StegoRide"}, {3, "Wheel"}, {4, "SteelCoaster"}},
          "Null at: Atlantis"},
     };
-    const RideBoard boards[] = {{"Menu", "/Canvas/Coasters/RideButton"},
-                                {"MenuVR", "/Board/RideButton"}};
+    const RideBoard boards[] = {{"Menu", "/Canvas/Coasters/RideButton", "Wheel"},
+                                {"MenuVR", "/Board/RideButton", "Wheel"},
+                                {"IslandPark", "", "Big Wheel"}};
     for (const RideBoard& board : boards) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(board.scene) + ": " + c.name);
@@ -103,7 +113,7 @@ TEST(MenuPanelsTest, RideButtonsFollowTheRemoteOrderAsFarAsItGoes) {
                     << "button " << n << " shows its ride";
             }
             if (c.order.size() == 2) {
-                EXPECT_EQ(board.CaptionOf(visit, 1), "Wheel");
+                EXPECT_EQ(board.CaptionOf(visit, 1), board.wheelCaption);
                 EXPECT_EQ(board.CaptionOf(visit, 3), "Roller Coaster");
             }
             if (c.logged) {
