@@ -52,6 +52,24 @@ TEST(FrameAllocationTest, ARepeatingScheduledCallAllocatesNothingWhenItRepeats) 
     EXPECT_GT(r->calls, 70);
 }
 
+// A scene's objects are made before the old scene's are let go, so the
+// weak-reference slots can all come back at once, more than ever came back
+// before; a destroy (the ride music's end) must still find room for its slot.
+TEST(FrameAllocationTest, DestroyingObjectsAllocatesNothingOnceTheyExist) {
+    DP_SKIP_UNDER_SANITIZER();
+    testutil::TestWorld world;
+    std::vector<SceneObject*> objects;
+    objects.reserve(1000);
+    for (int i = 0; i < 1000; ++i) {
+        objects.push_back(SceneObject::Create("O"));
+    }
+    const long before = CountAllocations();
+    for (SceneObject* o : objects) {
+        SceneObject::DestroyImmediate(o);
+    }
+    EXPECT_EQ(CountAllocations() - before, 0) << "destroying 1000 objects";
+}
+
 TEST(FrameAllocationTest, TheMenusFramesAllocateNothing) {
     DP_SKIP_UNDER_SANITIZER();
     testutil::TestWorld world;

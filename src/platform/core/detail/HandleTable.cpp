@@ -12,6 +12,11 @@ uint32_t HandleTable::Acquire(Object* object, uint32_t& generation) {
     } else {
         slot = static_cast<uint32_t>(slots_.size());
         slots_.push_back(Slot{});
+        // Every slot may come back in one go (a scene unloaded, a subtree
+        // destroyed): with room for all of them a release never allocates.
+        if (free_.capacity() < slots_.capacity()) {
+            free_.reserve(slots_.capacity());
+        }
     }
     slots_[slot].object = object;
     generation = slots_[slot].generation;
