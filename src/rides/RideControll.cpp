@@ -3,6 +3,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/Registry.h"
+#include "platform/core/Time.h"
 
 using namespace platform;
 
@@ -27,10 +28,15 @@ void RideControll::StartRide() {
     } else {
         return;
     }
+    endsAt_ = Time::SecondsPrecise() + time;
     if (Muza) {
         Muza->SetActive(true);
         StartRoutine(RemoveMusic(time));
     }
+}
+
+bool RideControll::Running() const {
+    return locked && Time::SecondsPrecise() < endsAt_;
 }
 
 Routine RideControll::RemoveMusic(float after) {

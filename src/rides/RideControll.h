@@ -20,7 +20,12 @@ class RideControll : public platform::Script {
 
     // Starts the ride, once per scene.
     void StartRide();
+    // True from the start until the ride's animation has had its length
+    // (`time` seconds of scaled game time), when its music is removed.
+    bool Running() const;
 
   private:
     platform::Routine RemoveMusic(float after);
+    // Scaled game time at which a started ride ends.
+    double endsAt_ = 0.0;
 };

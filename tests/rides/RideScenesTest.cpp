@@ -1,7 +1,8 @@
 // Every ride scene, ridden as a player would: it loads without a problem,
 // waits until its board's start button is pressed, carries the rider along
 // its path without a jump, plays its music for the ride's length, never
-// leaves by itself, and its board still rides again and leaves for the menu.
+// leaves by itself, and its board still rides again and leaves for the menu;
+// in VR the board keeps out of the view while the ride runs.
 #include <gtest/gtest.h>
 
 #include <glm/glm.hpp>
@@ -11,11 +12,15 @@
 #include "platform/core/Log.h"
 #include "platform/core/PreferenceStore.h"
 #include "platform/core/SceneManager.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Pointer.h"
+#include "platform/ui/UIRect.h"
 #include "platform/vr_runtime/VRInput.h"
 #include "rides/RideControll.h"
 #include "rides/RideTable.h"
 #include "rides/RideWorld.h"
+#include "vr/VR_Button.h"
 
 using namespace platform;
 using ridetest::kRides;
@@ -123,6 +128,85 @@ TEST_P(RideScenesTest, InVRTheGazeRestingOnStartStartsTheRide) {
     world.Step(15);
     EXPECT_TRUE(SceneObject::FindFirstOfType<RideControll>()->locked);
     VRInput::SetGazeTarget(nullptr);
+}
+
+// Where the board is in the VR eye's view: its middle in view, or all of it
+// below the view (its top edge below the bottom of the view).
+struct BoardInView {
+    bool middle = false;
+    bool below = true;
+};
+
+BoardInView SeenBy(const Camera& eye, const SceneObject& board) {
+    const glm::vec2 half = board.GetComponent<UIRect>()->Size() * 0.5f;
+    const glm::mat4 viewProjection = eye.ProjectionMatrix(640.0f / 720.0f) * eye.ViewMatrix();
+    auto clip = [&](glm::vec2 at) {
+        return viewProjection * glm::vec4(board.TransformPoint(glm::vec3(at * half, 0.0f)), 1.0f);
+    };
+    BoardInView seen;
+    const glm::vec4 middle = clip({0.0f, 0.0f});
+    seen.middle = middle.w > 0.0f && std::abs(middle.x / middle.w) <= 1.0f &&
+                  std::abs(middle.y / middle.w) <= 1.0f;
+    for (const float x : {-1.0f, 0.0f, 1.0f}) {
+        const glm::vec4 top = clip({x, 1.0f});
+        seen.below = seen.below && (top.w <= 0.0f || top.y / top.w < -1.0f);
+    }
+    return seen;
+}
+
+TEST_P(RideScenesTest, InVRTheBoardIsOutOfTheViewWhileRidingAndBackOnALookDownAndAtTheEnd) {
+    Open(1);
+    world.Step(10);
+    SceneObject& board = RideWorld::Object(Seat() + "/Board");
+    SceneObject& head = RideWorld::Object(Seat() + "/PlayerVR/Head");
+    const Camera& eye = *head.GetComponent<Camera>();
+    const glm::vec3 rest = board.LocalPosition();
+    EXPECT_TRUE(SeenBy(eye, board).middle) << "before the ride the board is in view";
+    VRInput::SetGazeTarget(&RideWorld::Object(Button("StartButton")));
+    world.Step(65);
+    VRInput::SetGazeTarget(nullptr);
+    auto& control = *SceneObject::FindFirstOfType<RideControll>();
+    ASSERT_TRUE(control.locked);
+    const double started = world.Now();
+
+    world.Step(60);
+    EXPECT_TRUE(SeenBy(eye, board).below) << "riding, the board is below the view";
+    EXPECT_NE(Pointer::Gaze().Hovered(), &RideWorld::Object(Button("MenuButton")));
+    EXPECT_FALSE(RideWorld::Get<BoxCollider>(Button("MenuButton")).Enabled())
+        << "a folded board takes no gaze";
+
+    VRInput::SetHeadPose({40.0f, 0.0f, 0.0f});
+    world.Step(40);
+    EXPECT_LT(glm::length(board.LocalPosition() - rest), 1e-5f) << "looking down brings it back";
+    // The gaze onto the menu button, which starts its dwell.
+    SceneObject& menu = RideWorld::Object(Button("MenuButton"));
+    const glm::vec3 to =
+        glm::inverse(board.Parent()->Rotation()) * (menu.Position() - head.Position());
+    VRInput::SetHeadPose({glm::degrees(std::asin(-to.y / glm::length(to))),
+                          glm::degrees(std::atan2(to.x, to.z)), 0.0f});
+    world.Step(30);
+    EXPECT_EQ(Pointer::Gaze().Hovered(), &menu) << "the gaze finds the button it looks at";
+    EXPECT_TRUE(RideWorld::Get<VR_Button>(Button("MenuButton")).isLoadStarted);
+    VRInput::SetHeadPose({0.0f, 0.0f, 0.0f});
+    world.Step(40);
+    EXPECT_TRUE(SeenBy(eye, board).below) << "looking up at the ride folds it again";
+    EXPECT_EQ(SceneManager::ActiveName(), GetParam().scene) << "the dwell ended unfired";
+
+    while (world.Now() < started + control.time + 1.0) {
+        world.Step();
+    }
+    EXPECT_LT(glm::length(board.LocalPosition() - rest), 1e-5f) << "back when the ride stops";
+    EXPECT_TRUE(SeenBy(eye, board).middle);
+    EXPECT_TRUE(RideWorld::Get<BoxCollider>(Button("MenuButton")).Enabled());
+}
+
+TEST_P(RideScenesTest, In3DTheBoardStaysWhereItIsThroughTheRide) {
+    Open(0);
+    SceneObject& board = RideWorld::Object(Seat() + "/Board");
+    const glm::vec3 rest = board.LocalPosition();
+    Tap("StartButton");
+    world.Step(600);
+    EXPECT_EQ(board.LocalPosition(), rest);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRide, RideScenesTest, ::testing::ValuesIn(kRides),

@@ -1,0 +1,50 @@
+#pragma once
+// A ride's board out of the rider's way: while the ride runs in VR mode the
+// board turns down about the rider's eye, below the view (into the cart
+// where there is one), and its buttons stop taking the gaze. Looking down
+// brings it back to its place, where the gaze chooses its buttons as
+// before, until the gaze rises to the track again; when the ride stops it
+// comes back for good. In 3D mode, and before the start, it never moves.
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Script.h"
+#include "platform/physics/Collider.h"
+#include "rides/RideControll.h"
+
+class RideBoardFold : public platform::Script {
+  public:
+    // The ride whose run folds the board; empty: the first of the loaded scenes.
+    platform::Ref<RideControll> ride;
+    // The rider's head in VR mode, about whose eye the board turns.
+    platform::Ref<platform::SceneObject> eye;
+    // Degrees the folded board lies below its place, turned about the eye.
+    float foldAngle = 32.0f;
+    // Degrees below the seat's level the rider looks to bring a folded board back.
+    float showPitch = 30.0f;
+    // Degrees below the seat's level above which a board brought back folds again.
+    float foldPitch = 5.0f;
+    // Seconds of scaled game time a fold (or its undoing) takes.
+    float foldTime = 0.4f;
+
+    // How far folded the board is now: 0 in its place, 1 folded away.
+    float Folded() const { return fold_; }
+
+    void OnStart() override;
+    void OnUpdate() override;
+
+  private:
+    // Degrees the eye looks below the level of the board's parent (the seat).
+    float EyePitch() const;
+    void Place();
+
+    glm::vec3 restPosition_{0.0f};
+    glm::quat restRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 pivot_{0.0f};  // the eye, in the board's parent's space
+    std::vector<platform::Ref<platform::Collider>> buttons_;
+    float fold_ = 0.0f;
+    bool lookedDown_ = false;
+};
