@@ -12,7 +12,7 @@
 #include "common/TempDir.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/ClipPlayer.h"
-#include "platform/animation/StateHookRegistry.h"
+#include "platform/animation/StateHookRegistration.h"
 #include "platform/animation/detail/AnimationSystem.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/detail/AudioSystem.h"

@@ -1,7 +1,7 @@
 #include "audio/DinoSoundController.h"
 
 #include "platform/animation/Animator.h"
-#include "platform/animation/StateHookRegistry.h"
+#include "platform/animation/StateHookRegistration.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/SceneObject.h"
 

@@ -1,7 +1,7 @@
 #include "episodes/BrachioSoundIdle1.h"
 
 #include "episodes/detail/AnimatedObject.h"
-#include "platform/animation/StateHookRegistry.h"
+#include "platform/animation/StateHookRegistration.h"
 
 REGISTER_STATE_HOOK(BrachioSoundIdle1, field("BrachioIdle1", &BrachioSoundIdle1::BrachioIdle1));
 

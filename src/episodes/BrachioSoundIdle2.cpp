@@ -1,7 +1,7 @@
 #include "episodes/BrachioSoundIdle2.h"
 
 #include "episodes/detail/AnimatedObject.h"
-#include "platform/animation/StateHookRegistry.h"
+#include "platform/animation/StateHookRegistration.h"
 
 REGISTER_STATE_HOOK(BrachioSoundIdle2, field("BrachioIdle2", &BrachioSoundIdle2::BrachioIdle2));
 

@@ -1,7 +1,7 @@
 #include "episodes/SpinosaurStartWalkPark.h"
 
 #include "episodes/detail/AnimatedObject.h"
-#include "platform/animation/StateHookRegistry.h"
+#include "platform/animation/StateHookRegistration.h"
 
 REGISTER_STATE_HOOK(SpinosaurStartWalkPark);
 

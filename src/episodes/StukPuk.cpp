@@ -1,6 +1,6 @@
 #include "episodes/StukPuk.h"
 
-#include "platform/animation/StateHookRegistry.h"
+#include "platform/animation/StateHookRegistration.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"

@@ -1,7 +1,7 @@
 #include "episodes/TrexRoarIdle1.h"
 
 #include "episodes/detail/AnimatedObject.h"
-#include "platform/animation/StateHookRegistry.h"
+#include "platform/animation/StateHookRegistration.h"
 
 REGISTER_STATE_HOOK(TrexRoarIdle1, field("TrexRoarforIdle1", &TrexRoarIdle1::TrexRoarforIdle1));
 

@@ -1,7 +1,7 @@
 #include "episodes/TrexRoarIdle3.h"
 
 #include "episodes/detail/AnimatedObject.h"
-#include "platform/animation/StateHookRegistry.h"
+#include "platform/animation/StateHookRegistration.h"
 
 REGISTER_STATE_HOOK(TrexRoarIdle3, field("TrexRoarforIdle3", &TrexRoarIdle3::TrexRoarforIdle3));
 

@@ -1,7 +1,7 @@
 #include "episodes/TrexRoarStrong.h"
 
 #include "episodes/detail/AnimatedObject.h"
-#include "platform/animation/StateHookRegistry.h"
+#include "platform/animation/StateHookRegistration.h"
 
 REGISTER_STATE_HOOK(TrexRoarStrong, field("TrexRoar", &TrexRoarStrong::TrexRoar));
 

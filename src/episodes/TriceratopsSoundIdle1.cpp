@@ -1,7 +1,7 @@
 #include "episodes/TriceratopsSoundIdle1.h"
 
 #include "episodes/detail/AnimatedObject.h"
-#include "platform/animation/StateHookRegistry.h"
+#include "platform/animation/StateHookRegistration.h"
 
 REGISTER_STATE_HOOK(TriceratopsSoundIdle1,
                     field("TriceSoundIdle1", &TriceratopsSoundIdle1::TriceSoundIdle1));

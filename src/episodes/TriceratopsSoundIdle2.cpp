@@ -1,7 +1,7 @@
 #include "episodes/TriceratopsSoundIdle2.h"
 
 #include "episodes/detail/AnimatedObject.h"
-#include "platform/animation/StateHookRegistry.h"
+#include "platform/animation/StateHookRegistration.h"
 
 REGISTER_STATE_HOOK(TriceratopsSoundIdle2,
                     field("TriceSoundIdle2", &TriceratopsSoundIdle2::TriceSoundIdle2));

@@ -1,7 +1,7 @@
 #include "episodes/TriceratopsYoungSoundIdle2.h"
 
 #include "episodes/detail/AnimatedObject.h"
-#include "platform/animation/StateHookRegistry.h"
+#include "platform/animation/StateHookRegistration.h"
 
 REGISTER_STATE_HOOK(TriceratopsYoungSoundIdle2,
                     field("TriceSoundYoungIdle2",

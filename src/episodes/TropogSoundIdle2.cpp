@@ -1,7 +1,7 @@
 #include "episodes/TropogSoundIdle2.h"
 
 #include "episodes/detail/AnimatedObject.h"
-#include "platform/animation/StateHookRegistry.h"
+#include "platform/animation/StateHookRegistration.h"
 
 REGISTER_STATE_HOOK(TropogSoundIdle2, field("TropogSound", &TropogSoundIdle2::TropogSound));
 

@@ -1,7 +1,7 @@
 #include "menu/ShowBack.h"
 
 #include "menu/detail/MenuControls.h"
-#include "platform/animation/StateHookRegistry.h"
+#include "platform/animation/StateHookRegistration.h"
 
 REGISTER_STATE_HOOK(ShowBack);
 

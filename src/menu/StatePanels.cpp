@@ -1,7 +1,7 @@
 #include "menu/StatePanels.h"
 
 #include "platform/animation/Animator.h"
-#include "platform/animation/StateHookRegistry.h"
+#include "platform/animation/StateHookRegistration.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 

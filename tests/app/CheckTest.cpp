@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -76,6 +77,40 @@ TEST(CheckTest, EachBrokenFileGetsOnePreciseLine) {
         }
         EXPECT_EQ(r.out, file.string() + ": " + c.line + "\n") << c.name;
     }
+}
+
+// Components and state hooks share one registry of names: a hook placed as a component, a
+// component named as a hook and a misspelt hook are each one line naming file and place (the
+// controller's own file and the hook's place in it).
+TEST(CheckTest, AStateHookTypeIsCheckedByKindWhereverItIsNamed) {
+    testutil::TempDir root;
+    std::filesystem::create_directories(root / "scenes" / "animators");
+    std::filesystem::create_directory_symlink(DP_SOURCE_DIR "/assets", root / "assets");
+    std::filesystem::copy_file(DP_SOURCE_DIR "/scenes/build.json", root / "scenes" / "build.json");
+    std::ofstream(root / "scenes" / "animators" / "Rex.json") << R"({"states": [{"name": "Idle",
+        "hooks": [{"type": "TrexRoarStrong"}, {"type": "TrexRoarStrog"}, {"type": "AudioSource"}]}]})";
+    const auto scene = root / "Rex.json";
+    std::ofstream(scene) << R"({"objects": [{"name": "Rex", "components": [
+        {"type": "TrexRoarStrong"}, {"type": "Animator", "controller": "Rex"}]}]})";
+    testutil::Process check(DP_DINOPARK_EXE, {"check", scene.string()},
+                            {"DINOPARK_ROOT=" + root.Path().string()});
+    auto r = check.Wait(60.0);
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    const std::string controller = (root / "scenes" / "animators" / "Rex.json").string();
+    EXPECT_EQ(r.out, scene.string() +
+                         ": /Rex: TrexRoarStrong: \"TrexRoarStrong\" is a state hook type, " +
+                         "not a component type\n" + scene.string() +
+                         ": /Rex: Animator.controller: animator controller \"Rex\": " + controller +
+                         ": states[0].hooks[1].type: unknown state hook type \"TrexRoarStrog\"\n");
+    std::ofstream(root / "scenes" / "animators" / "Rex.json") << R"({"states": [{"name": "Idle",
+        "hooks": [{"type": "AudioSource"}]}]})";
+    testutil::Process again(DP_DINOPARK_EXE, {"check", scene.string()},
+                            {"DINOPARK_ROOT=" + root.Path().string()});
+    r = again.Wait(60.0);
+    EXPECT_NE(r.out.find(controller + ": states[0].hooks[0].type: \"AudioSource\" is a component "
+                                      "type, not a state hook type"),
+              std::string::npos)
+        << r.out;
 }
 
 TEST(CheckTest, SceneFileRunsTheDocumentedExample) {

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "platform/animation/Animator.h"
-#include "platform/animation/StateHookRegistry.h"
+#include "platform/animation/StateHookRegistration.h"
 
 namespace CrossPromotion {
 

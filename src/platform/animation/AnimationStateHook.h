@@ -17,17 +17,19 @@
 // exception thrown by a hook is logged with the hook, state and object and
 // the animation goes on.
 //
-// Register a hook type in its .cpp with REGISTER_STATE_HOOK (StateHookRegistry.h).
+// Register a hook type in its .cpp with REGISTER_STATE_HOOK
+// (StateHookRegistration.h), in the engine's type registry.
 #include <string_view>
 
 #include "platform/animation/StateInfo.h"
+#include "platform/core/Registered.h"
 
 namespace platform {
 
 class Animator;
-struct StateHookType;
+struct TypeInfo;
 
-class AnimationStateHook {
+class AnimationStateHook : public Registered {
   public:
     virtual ~AnimationStateHook() = default;
 
@@ -47,7 +49,7 @@ class AnimationStateHook {
 
   private:
     friend class Animator;
-    const StateHookType* type_ = nullptr;
+    const TypeInfo* type_ = nullptr;
 };
 
 }  // namespace platform

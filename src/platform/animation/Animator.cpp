@@ -13,7 +13,6 @@
 
 #include <cmath>
 
-#include "platform/animation/StateHookRegistry.h"
 #include "platform/animation/detail/AnimationSystem.h"
 #include "platform/animation/detail/AssetJson.h"
 #include "platform/animation/detail/EventFiring.h"
@@ -73,12 +72,12 @@ void Animator::Build() {
         HookRange range;
         range.begin = static_cast<unsigned>(hooks_.size());
         for (auto& spec : specs) {
-            auto hook = spec.type->create();
+            auto hook = spec.type->Create<AnimationStateHook>();
             hook->type_ = spec.type;
             detail::AssetFieldContext ctx;
             for (auto& [key, value] : spec.fields.items()) {
                 // Checked when the controller was read; a failure here would be a bug.
-                if (const StateHookField* f = spec.type->FindField(key); f) {
+                if (const FieldInfo* f = spec.type->FindField(key); f) {
                     f->read(*hook, value, ctx);
                 }
             }

@@ -6,10 +6,11 @@
 
 #include <cmath>
 
-#include "platform/animation/StateHookRegistry.h"
+#include "platform/animation/AnimationStateHook.h"
 #include "platform/animation/detail/AssetCache.h"
 #include "platform/animation/detail/AssetJson.h"
 #include "platform/core/Paths.h"
+#include "platform/core/Registry.h"
 
 namespace platform {
 
@@ -442,13 +443,10 @@ class ControllerReader {
             }
             const std::string name = AssetText(AssetRequired(h, "type", at), AssetPath(at, "type"));
             C::Hook hook;
-            hook.type = StateHookRegistry::Find(name);
+            std::string unknown;
+            hook.type = Registry::FindToCreate(name, TypeKind::StateHook, unknown);
             if (!hook.type) {
-                AssetFail(AssetPath(at, "type"), "no state hook type named \"" + name + "\"");
-            }
-            if (!hook.type->create) {
-                AssetFail(AssetPath(at, "type"),
-                          "the state hook type \"" + name + "\" is abstract");
+                AssetFail(AssetPath(at, "type"), unknown);
             }
             hook.fields = nlohmann::json::object();
             for (auto& [key, value] : h.items()) {
@@ -459,10 +457,10 @@ class ControllerReader {
             hook.where = at;
             // Read every field once into a probe, so that a bad value fails
             // here, naming the file, and never when an animator starts.
-            auto probe = hook.type->create();
+            auto probe = hook.type->Create<AnimationStateHook>();
             AssetFieldContext ctx;
             for (auto& [key, value] : hook.fields.items()) {
-                const StateHookField* field = hook.type->FindField(key);
+                const FieldInfo* field = hook.type->FindField(key);
                 if (!field) {
                     AssetFail(AssetPath(at, key), "the state hook " + name + " has no such field");
                 }

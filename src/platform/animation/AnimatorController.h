@@ -18,7 +18,7 @@
 
 namespace platform {
 
-struct StateHookType;
+struct TypeInfo;
 
 class AnimatorController {
   public:
@@ -46,9 +46,9 @@ class AnimatorController {
         bool canTransitionToSelf = true;  // transitions from any state only
     };
     struct Hook {
-        const StateHookType* type = nullptr;
-        nlohmann::json fields;  // {"field": value, ...}, checked when loading
-        std::string where;      // "layers[0].states[2].hooks[0]", for messages
+        const TypeInfo* type = nullptr;  // a state hook type
+        nlohmann::json fields;           // {"field": value, ...}, checked when loading
+        std::string where;               // "layers[0].states[2].hooks[0]", for messages
     };
     struct State {
         std::string name;

@@ -18,13 +18,14 @@
 
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Registered.h"
 
 namespace platform {
 
 class SceneObject;
 struct TypeInfo;
 
-class Component : public Object {
+class Component : public Object, public Registered {
   public:
     ~Component() override;
 

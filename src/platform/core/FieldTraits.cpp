@@ -163,8 +163,8 @@ bool ReadComponentPath(const nlohmann::json& j, SceneObject*& object, std::strin
                 return false;
             }
             typeName = j["component"].get<std::string>();
-            if (!Registry::Find(typeName)) {
-                ctx.Fail("unknown component type \"" + typeName + "\"");
+            if (std::string unknown; !Registry::Find(typeName, TypeKind::Component, unknown)) {
+                ctx.Fail(unknown);
                 return false;
             }
         }

@@ -56,11 +56,27 @@ const char* MethodArg::KindName() const {
     }
 }
 
+const char* TypeKindName(TypeKind kind) {
+    switch (kind) {
+        case TypeKind::Component:
+            return "component";
+        case TypeKind::StateHook:
+            return "state hook";
+    }
+    return "?";
+}
+
 void Registry::Add(TypeInfo info) {
     Tables& t = T();
-    if (t.byName.count(info.name)) {
-        // Two registrations of one name would make scene data ambiguous.
-        Log::Error("component type \"" + info.name + "\" is registered twice");
+    if (auto it = t.byName.find(info.name); it != t.byName.end()) {
+        // Two registrations of one name would make data ambiguous, whichever
+        // kinds they are: the first one stays.
+        std::string message = std::string(TypeKindName(info.kind)) + " type \"" + info.name +
+                              "\" is registered twice";
+        if (it->second->kind != info.kind) {
+            message += std::string(" (already as a ") + TypeKindName(it->second->kind) + " type)";
+        }
+        Log::Error(message);
         return;
     }
     auto owned = std::make_unique<TypeInfo>(std::move(info));
@@ -70,10 +86,36 @@ void Registry::Add(TypeInfo info) {
     t.byType.emplace(raw->type, raw);
 }
 
-const TypeInfo* Registry::Find(std::string_view name) {
+const TypeInfo* Registry::Find(std::string_view name, TypeKind kind) {
     auto& m = T().byName;
     auto it = m.find(name);
-    return it == m.end() ? nullptr : it->second;
+    return it == m.end() || it->second->kind != kind ? nullptr : it->second;
+}
+
+const TypeInfo* Registry::Find(std::string_view name, TypeKind kind, std::string& error) {
+    auto& m = T().byName;
+    auto it = m.find(name);
+    const std::string quoted = "\"" + std::string(name) + "\"";
+    if (it == m.end()) {
+        error = std::string("unknown ") + TypeKindName(kind) + " type " + quoted;
+        return nullptr;
+    }
+    if (it->second->kind != kind) {
+        error = quoted + " is a " + TypeKindName(it->second->kind) + " type, not a " +
+                TypeKindName(kind) + " type";
+        return nullptr;
+    }
+    return it->second;
+}
+
+const TypeInfo* Registry::FindToCreate(std::string_view name, TypeKind kind, std::string& error) {
+    const TypeInfo* type = Find(name, kind, error);
+    if (type && !type->create) {
+        error = std::string("the ") + TypeKindName(kind) + " type \"" + std::string(name) +
+                "\" is abstract";
+        return nullptr;
+    }
+    return type;
 }
 
 const TypeInfo* Registry::Find(std::type_index type) {

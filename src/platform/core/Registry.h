@@ -1,7 +1,8 @@
 #pragma once
-// The registry of component and script types: their names, the fields scene
-// data may set, and the methods and routines data may reach by name. Each
-// type registers itself in its own .cpp, next to the code it describes:
+// The registry of the types data names: components and scripts, and the state
+// hooks of animator controllers. For each: its name, the fields data may set,
+// and (components) the methods and routines data may reach by name. Each type
+// registers itself in its own .cpp, next to the code it describes:
 //
 //   REGISTER_SCRIPT(WalkForward,
 //       field("speed", &WalkForward::speed),
@@ -9,9 +10,13 @@
 //       method("OnClick", &WalkForward::OnClick),
 //       routine("GateOpen", &WalkForward::GateOpen));
 //
+// (state hooks with REGISTER_STATE_HOOK, platform/animation/StateHookRegistration.h).
 // A type derived from another registered type lists `base<Base>()` first and
-// inherits the base's fields, methods and routines. Registration runs during
-// static initialisation; lookups afterwards never change the tables.
+// inherits the base's fields, methods and routines. One name names one type
+// whatever its kind: a second registration of a name is refused with an
+// error. Registration runs during static initialisation; lookups afterwards
+// never change the tables.
+#include <cassert>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +30,7 @@
 #include "platform/core/FieldTraits.h"
 #include "platform/core/Macros.h"
 #include "platform/core/MethodArg.h"
+#include "platform/core/Registered.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Script.h"
 #include "platform/core/detail/ScriptHooks.h"
@@ -34,10 +40,10 @@ namespace platform {
 struct FieldInfo {
     std::string name;
     const char* kind;  // "a number", "an object path", ...
-    // Reads the field of `target` from scene data; false with ctx.error set.
-    std::function<bool(Component& target, const nlohmann::json& value, FieldContext& ctx)> read;
+    // Reads the field of `target` (of the field's type) from data; false with ctx.error set.
+    std::function<bool(Registered& target, const nlohmann::json& value, FieldContext& ctx)> read;
     // Copies the field from `source` to `target` (same type), remapping references.
-    std::function<void(const Component& source, Component& target, const CloneMap& map)> copy;
+    std::function<void(const Registered& source, Registered& target, const CloneMap& map)> copy;
 };
 
 // What argument a method reached by name takes.
@@ -60,16 +66,33 @@ struct RoutineInfo {
         make;
 };
 
+// What a registered type is made as: a component (or script) placed on a
+// scene object, or a state hook an animator controller's state carries.
+enum class TypeKind { Component, StateHook };
+// "component", "state hook".
+const char* TypeKindName(TypeKind kind);
+
 struct TypeInfo {
     std::string name;
+    TypeKind kind = TypeKind::Component;
     std::type_index type = typeid(void);
     bool isScript = false;
-    std::type_index baseType = typeid(void);             // registered base type, if any
-    std::function<std::unique_ptr<Component>()> create;  // null for abstract types
+    std::type_index baseType = typeid(void);  // registered base type, if any
+    // The class instances are made as and owned through (Component, AnimationStateHook).
+    std::type_index root = typeid(void);
+    // Makes a new instance; the caller owns it (see Create). Null for abstract types.
+    std::function<Registered*()> create;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
     std::vector<RoutineInfo> routines;
 
+    // A new instance, owned as `Root`, the class the type's kind is made as.
+    template <class Root>
+    std::unique_ptr<Root> Create() const {
+        assert(create && "an abstract type cannot be made");
+        assert(root == typeid(Root) && "a type is made as the root class of its kind");
+        return std::unique_ptr<Root>(static_cast<Root*>(create()));
+    }
     const TypeInfo* Base() const;
     // Lookups that also search the base types.
     const FieldInfo* FindField(std::string_view field) const;
@@ -83,11 +106,19 @@ struct TypeInfo {
 
 class Registry {
   public:
+    // Adds a type; a name already registered (of any kind) is refused with an error.
     static void Add(TypeInfo info);
-    // The type registered under `name`, or null.
-    static const TypeInfo* Find(std::string_view name);
+    // The type of `kind` registered under `name`, or null.
+    static const TypeInfo* Find(std::string_view name, TypeKind kind = TypeKind::Component);
+    // As Find, with `error` saying why there is none: "unknown component type
+    // \"X\"", or "\"X\" is a state hook type, not a component type".
+    static const TypeInfo* Find(std::string_view name, TypeKind kind, std::string& error);
+    // As Find with `error`, for a type data asks to make: an abstract type is
+    // refused too ("the component type \"X\" is abstract").
+    static const TypeInfo* FindToCreate(std::string_view name, TypeKind kind, std::string& error);
     // The registered type of a C++ type, or null.
     static const TypeInfo* Find(std::type_index type);
+    // Every registered type of every kind, by name.
     static std::vector<const TypeInfo*> All();
 };
 
@@ -169,18 +200,32 @@ BaseSpec<B> base() {
 }  // namespace registration
 
 struct TypeRegistrar {
+    // A component or script type.
     template <class T, class Specs>
-    TypeRegistrar(std::type_identity<T>, const char* name, Specs specs) {
-        static_assert(std::is_base_of_v<Component, T>, "only components can be registered");
+    TypeRegistrar(std::type_identity<T> type, const char* name, Specs specs)
+        : TypeRegistrar(type, std::type_identity<Component>{}, TypeKind::Component, name,
+                        std::move(specs)) {}
+
+    // A type of `kind`, made as and owned through `Root` (its kind's base class).
+    template <class T, class Root, class Specs>
+    TypeRegistrar(std::type_identity<T>, std::type_identity<Root>, TypeKind kind, const char* name,
+                  Specs specs) {
+        static_assert(std::is_base_of_v<Root, T>, "a registered type derives from its kind's root");
+        static_assert(std::is_base_of_v<Registered, Root>,
+                      "the root of a registered kind derives from Registered");
         TypeInfo info;
         info.name = name;
+        info.kind = kind;
         info.type = typeid(T);
+        info.root = typeid(Root);
         info.isScript = std::is_base_of_v<Script, T>;
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
-            info.create = [] {
-                auto made = std::unique_ptr<Component>(new T());
-                made->hooks_ = detail::HooksOf<T>();
-                return made;
+            info.create = []() -> Registered* {
+                T* made = new T();
+                if constexpr (std::is_base_of_v<Component, T>) {
+                    static_cast<Component*>(made)->hooks_ = detail::HooksOf<T>();
+                }
+                return static_cast<Root*>(made);
             };
         }
         std::apply([&](auto&... spec) { (Add<T>(info, spec), ...); }, specs);
@@ -193,7 +238,7 @@ struct TypeRegistrar {
         M C::*member = spec.member;
         info.fields.push_back(
             FieldInfo{spec.name, FieldTraits<M>::kKind,
-                      [member](Component& target, const nlohmann::json& value, FieldContext& ctx) {
+                      [member](Registered& target, const nlohmann::json& value, FieldContext& ctx) {
                           M parsed = static_cast<T&>(target).*member;
                           if (!FieldTraits<M>::Read(value, parsed, ctx)) {
                               return false;
@@ -201,7 +246,7 @@ struct TypeRegistrar {
                           static_cast<T&>(target).*member = std::move(parsed);
                           return true;
                       },
-                      [member](const Component& source, Component& target, const CloneMap& map) {
+                      [member](const Registered& source, Registered& target, const CloneMap& map) {
                           M& dst = static_cast<T&>(target).*member;
                           dst = static_cast<const T&>(source).*member;
                           FieldTraits<M>::Remap(dst, map);
@@ -243,6 +288,7 @@ struct TypeRegistrar {
     }
     template <class T, class C, class... A>
     static void Add(TypeInfo& info, const registration::MethodSpec<C, A...>& spec) {
+        static_assert(std::is_base_of_v<Component, T>, "only components have methods by name");
         auto fn = spec.fn;
         info.methods.push_back(
             MethodInfo{spec.name, KindOfArgs<A...>(),

@@ -232,17 +232,14 @@ std::unique_ptr<SceneObject> ObjectReader::Read(const nlohmann::json& j,
                     continue;
                 }
                 std::string typeName = c["type"].get<std::string>();
-                const TypeInfo* type = Registry::Find(typeName);
+                std::string unknown;
+                const TypeInfo* type =
+                    Registry::FindToCreate(typeName, TypeKind::Component, unknown);
                 if (!type) {
-                    b_.Problem(path, typeName, "", "unknown component type \"" + typeName + "\"");
+                    b_.Problem(path, typeName, "", unknown);
                     continue;
                 }
-                if (!type->create) {
-                    b_.Problem(path, typeName, "",
-                               "type \"" + typeName + "\" cannot be placed (abstract)");
-                    continue;
-                }
-                auto comp = type->create();
+                auto comp = type->Create<Component>();
                 comp->typeInfo_ = type;
                 comp->owner_ = made.get();
                 if (c.contains("enabled")) {

@@ -425,12 +425,13 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
 }
 
 Component* SceneObject::AddComponentByName(std::string_view typeName) {
-    const TypeInfo* info = Registry::Find(typeName);
-    if (!info || !info->create) {
-        Log::Error("no component type named \"" + std::string(typeName) + "\"");
+    std::string unknown;
+    const TypeInfo* info = Registry::FindToCreate(typeName, TypeKind::Component, unknown);
+    if (!info) {
+        Log::Error(unknown);
         return nullptr;
     }
-    auto made = info->create();
+    auto made = info->Create<Component>();
     made->typeInfo_ = info;
     Component* raw = made.get();
     Attach(std::move(made));
@@ -656,7 +657,7 @@ SceneObject* SceneObject::Clone(const SceneObject& original, const glm::vec3& po
                     Log::Warning("cannot clone a component of unregistered type on " + src.Path());
                     continue;
                 }
-                auto made = info->create();
+                auto made = info->Create<Component>();
                 made->typeInfo_ = info;
                 made->owner_ = dst.get();
                 made->enabled_ = c->enabled_;

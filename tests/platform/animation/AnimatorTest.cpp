@@ -8,7 +8,7 @@
 
 #include "common/TestWorld.h"
 #include "platform/animation/Animator.h"
-#include "platform/animation/StateHookRegistry.h"
+#include "platform/animation/StateHookRegistration.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneFile.h"
 #include "platform/core/Time.h"
@@ -422,7 +422,7 @@ TEST(AnimatorControllerTest, BadDataIsOneMessageSayingWhere) {
              "states": [{"name": "A", "transitions": [{"to": "A", "conditions": [{"parameter": "F", "mode": "equals", "value": 1}]}]}]})",
          "mode \"equals\" does not apply to the float \"F\""},
         {R"({"states": [{"name": "A", "hooks": [{"type": "NoSuchHook"}]}]})",
-         "states[0].hooks[0].type: no state hook type named \"NoSuchHook\""},
+         "states[0].hooks[0].type: unknown state hook type \"NoSuchHook\""},
         {R"({"states": [{"name": "A", "hooks": [{"type": "RecordingHook", "label": 3}]}]})",
          "states[0].hooks[0].label: expected a text, got 3"},
         {R"({"states": [{"name": "A", "machine": "M"}]})",
@@ -438,6 +438,30 @@ TEST(AnimatorControllerTest, BadDataIsOneMessageSayingWhere) {
         EXPECT_FALSE(controller) << c.json;
         EXPECT_NE(error.find(c.message), std::string::npos) << "got: " << error;
     }
+}
+
+// State hooks live in the engine's one registry of types: a second type under a name already
+// taken, of either kind, is refused with an error and the first keeps the name.
+TEST(StateHookRegistryTest, ASecondTypeUnderATakenNameIsRefusedWhateverItsKind) {
+    testutil::TestWorld world;
+    for (TypeKind kind : {TypeKind::StateHook, TypeKind::Component}) {
+        TypeInfo again;
+        again.name = "RecordingHook";
+        again.kind = kind;
+        again.type = typeid(Stomps);
+        Registry::Add(std::move(again));
+    }
+    EXPECT_TRUE(world.log.Contains("state hook type \"RecordingHook\" is registered twice"));
+    EXPECT_TRUE(world.log.Contains(
+        "component type \"RecordingHook\" is registered twice (already as a state hook type)"));
+    const TypeInfo* hook = Registry::Find("RecordingHook", TypeKind::StateHook);
+    ASSERT_TRUE(hook);
+    EXPECT_EQ(hook->type, std::type_index(typeid(RecordingHook)));
+    EXPECT_EQ(Registry::Find("RecordingHook"), nullptr) << "not a component";
+    EXPECT_EQ(Registry::Find(typeid(Stomps))->name, "Stomps") << "the refused ones left no trace";
+    std::string error;
+    EXPECT_EQ(Registry::Find("Stomps", TypeKind::StateHook, error), nullptr);
+    EXPECT_EQ(error, "\"Stomps\" is a component type, not a state hook type");
 }
 
 TEST(AnimatorControllerFieldTest, SceneDataNamesControllersByFile) {
