@@ -2,15 +2,14 @@
 // A state hook: entering its state plays `TriceSoundYoungIdle2` on the animated object's
 // audio source, cutting off what it played. A missing source is a failure of
 // the hook, which the animator logs.
-#include "platform/animation/AnimationStateHook.h"
+#include "episodes/detail/PlayClipOnEnter.h"
 #include "platform/audio/AudioClip.h"
 
-class TriceratopsYoungSoundIdle2 : public platform::AnimationStateHook {
+class TriceratopsYoungSoundIdle2
+    : public episodes::detail::PlayClipOnEnter<TriceratopsYoungSoundIdle2> {
   public:
     // Set in the animator controller's data; lives for the whole process.
     const platform::AudioClip* TriceSoundYoungIdle2 = nullptr;
-
-    // Called by the animator when the hook's state is entered.
-    void OnEntered(platform::Animator& animator, const platform::StateInfo& state,
-                   int layer) override;
+    // The field PlayClipOnEnter plays.
+    static constexpr auto kClip = &TriceratopsYoungSoundIdle2::TriceSoundYoungIdle2;
 };

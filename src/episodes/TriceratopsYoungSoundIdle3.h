@@ -2,15 +2,15 @@
 // A state hook: entering its state plays `TriceSoundYoungIdle3` on the animated object's
 // audio source, cutting off what it played. Without a source it only writes
 // "Audio Source Not Found" to the log.
-#include "platform/animation/AnimationStateHook.h"
+#include "episodes/detail/PlayClipOnEnter.h"
 #include "platform/audio/AudioClip.h"
 
-class TriceratopsYoungSoundIdle3 : public platform::AnimationStateHook {
+class TriceratopsYoungSoundIdle3
+    : public episodes::detail::PlayClipOnEnter<TriceratopsYoungSoundIdle3,
+                                               episodes::detail::MissingSource::Logged> {
   public:
     // Set in the animator controller's data; lives for the whole process.
     const platform::AudioClip* TriceSoundYoungIdle3 = nullptr;
-
-    // Called by the animator when the hook's state is entered.
-    void OnEntered(platform::Animator& animator, const platform::StateInfo& state,
-                   int layer) override;
+    // The field PlayClipOnEnter plays.
+    static constexpr auto kClip = &TriceratopsYoungSoundIdle3::TriceSoundYoungIdle3;
 };

@@ -2,15 +2,13 @@
 // A state hook: entering its state plays `TropogSound` on the animated object's
 // audio source, cutting off what it played. A missing source is a failure of
 // the hook, which the animator logs.
-#include "platform/animation/AnimationStateHook.h"
+#include "episodes/detail/PlayClipOnEnter.h"
 #include "platform/audio/AudioClip.h"
 
-class TropogSoundIdle2 : public platform::AnimationStateHook {
+class TropogSoundIdle2 : public episodes::detail::PlayClipOnEnter<TropogSoundIdle2> {
   public:
     // Set in the animator controller's data; lives for the whole process.
     const platform::AudioClip* TropogSound = nullptr;
-
-    // Called by the animator when the hook's state is entered.
-    void OnEntered(platform::Animator& animator, const platform::StateInfo& state,
-                   int layer) override;
+    // The field PlayClipOnEnter plays.
+    static constexpr auto kClip = &TropogSoundIdle2::TropogSound;
 };
