@@ -16,7 +16,7 @@ command -v convert >/dev/null || { echo "ride_pictures: needs ImageMagick's conv
 # Ride scene and the game time (seconds after the scene starts; the ride starts at 1 s).
 moments=(
   Condor:40 StegoRide:46 RollerCoaster:46 SteelCoaster:40 Trebuchet:20 Octopus:20 Wooden:10
-  CliffHanger:16 TheClaw:12 SpaceShoot:12 Enterprise:12 Windseeker:40 Wipeout:24 Troika:34
+  CliffHanger:16 TheClaw:12 SpaceShoot:12 Enterprise:40 Windseeker:40 Wipeout:24 Troika:34
   TrumbleBug:6 Wheel:16 Teacup:6 Airplane:60 BumperCars:6
 )
 

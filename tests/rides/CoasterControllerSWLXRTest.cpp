@@ -14,7 +14,7 @@ using ridetest::RideWorld;
 
 namespace {
 
-const char kClip[] = "WoodenCart";  // 110.083 s
+const char kClip[] = "WoodenCart";  // about 110 s
 
 json Cart(const std::string& name, bool active = true, bool delay = true) {
     json components = {{{"type", "ClipPlayer"}, {"clip", kClip}}};
@@ -198,9 +198,10 @@ TEST(CoasterControllerSWLXRTest, FastForwardMovesPastTheOffsetInSecondsOrInPasse
     controller.FastForward(10.0f, false);
     EXPECT_FLOAT_EQ(StateOf(*controller.cartAnimations[2]).Time(), 58.5f);
     controller.FastForward(0.5f, true);
-    // Half a lap of the 110.083 s clip past the 48.5 s offset: the trains keep their spacing.
-    EXPECT_FLOAT_EQ(StateOf(*controller.cartAnimations[2]).Time(), 48.5f + 55.0415f);
-    EXPECT_FLOAT_EQ(StateOf(*controller.cartAnimations[1]).Time(), 30.0f + 55.0415f);
+    // Half a lap of the clip past the 48.5 s offset: the trains keep their spacing.
+    const float half = StateOf(*controller.cartAnimations[2]).Length() * 0.5f;
+    EXPECT_FLOAT_EQ(StateOf(*controller.cartAnimations[2]).Time(), 48.5f + half);
+    EXPECT_FLOAT_EQ(StateOf(*controller.cartAnimations[1]).Time(), 30.0f + half);
 }
 
 TEST(CoasterControllerSWLXRTest, SceneDataReachesFastForwardInSecondsAndInPasses) {
@@ -222,7 +223,8 @@ TEST(CoasterControllerSWLXRTest, SceneDataReachesFastForwardInSecondsAndInPasses
     world.Get<Button>("/Skip").onClick.Invoke();
     EXPECT_FLOAT_EQ(StateOf(*controller.cartAnimations[2]).Time(), 58.5f);
     world.Get<Button>("/SkipPasses").onClick.Invoke();
-    EXPECT_FLOAT_EQ(StateOf(*controller.cartAnimations[2]).Time(), 48.5f + 55.0415f);
+    EXPECT_FLOAT_EQ(StateOf(*controller.cartAnimations[2]).Time(),
+                    48.5f + StateOf(*controller.cartAnimations[2]).Length() * 0.5f);
 }
 
 TEST(CoasterControllerSWLXRTest, ResetReplacesTheCopiesAndRewinds) {

@@ -5,6 +5,7 @@
 // in VR the board keeps out of the view while the ride runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
@@ -44,6 +45,16 @@ class RideScenesTest : public ::testing::TestWithParam<Ride> {
     std::string Button(const char* name) const { return Seat() + "/Board/" + name; }
     void Tap(const char* name) { Pointer::Touch().Tap(&RideWorld::Object(Button(name))); }
     glm::vec3 Eyes() const { return RideWorld::Object(Seat() + "/Player3D/FPSCamera").Position(); }
+    // Metres above the ground (y = 0) of the board's lowest corner.
+    float BoardBottom() const {
+        const SceneObject& board = RideWorld::Object(Seat() + "/Board");
+        const glm::vec2 half = board.GetComponent<UIRect>()->Size() * 0.5f;
+        float lowest = board.TransformPoint(glm::vec3(-half, 0.0f)).y;
+        for (const glm::vec2 corner : {glm::vec2(1, -1), glm::vec2(-1, 1), glm::vec2(1, 1)}) {
+            lowest = std::min(lowest, board.TransformPoint(glm::vec3(corner * half, 0.0f)).y);
+        }
+        return lowest;
+    }
     // Trace time of the first event `event` on `path`, or -1.
     double TimeOf(const std::string& event, const std::string& path) const {
         for (const auto& e : world.trace.Events()) {
@@ -75,9 +86,10 @@ TEST_P(RideScenesTest, StartsFromItsBoardCarriesTheRiderForItsMusicAndWaitsForTh
 
     const float step = GetParam().topSpeed / 60.0f;
     glm::vec3 last = Eyes();
-    float farthest = 0.0f, largestStep = 0.0f;
+    float farthest = 0.0f, largestStep = 0.0f, lowestBoard = BoardBottom();
     while (world.Now() < started + length + 4.0) {
         world.Step();
+        lowestBoard = std::min(lowestBoard, BoardBottom());
         const glm::vec3 now = Eyes();
         largestStep = std::max(largestStep, glm::length(now - last));
         ASSERT_LE(glm::length(now - last), step + 1e-3f)
@@ -86,6 +98,7 @@ TEST_P(RideScenesTest, StartsFromItsBoardCarriesTheRiderForItsMusicAndWaitsForTh
         last = now;
     }
     EXPECT_GT(farthest, 4.0f) << "the ride carries the rider along its path";
+    EXPECT_GT(lowestBoard, GetParam().floor) << "the rider's board never dips into the ground";
     int cues = 0;
     for (const auto& e : world.trace.Named("animator.trigger")) {
         const std::string path = e.fields["path"];

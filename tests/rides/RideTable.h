@@ -14,6 +14,9 @@ struct Ride {
     int dinosaurCues;  // ride events the markers along the way send to the dinosaurs
     // What else the ride does on the way: "event /path" trace lines seen at least once.
     std::vector<std::string> along = {};
+    // The lowest the rider's board may go, metres: the ground (0) unless the
+    // track runs through trenches.
+    float floor = 0.0f;
 };
 
 inline std::ostream& operator<<(std::ostream& out, const Ride& r) {
@@ -26,7 +29,8 @@ inline const Ride kRides[] = {
      20,
      3,
      {"clip.play /Tunnel/Lights", "clip.play /RaptorCave/Door", "animator.trigger /TerenZoox",
-      "animator.param /Dinosaurs/Trex", "audio.play /RideSounds/CrestRockFall"}},
+      "animator.param /Dinosaurs/Trex", "audio.play /RideSounds/CrestRockFall"},
+     -2.0f},
     {"Condor", "/Coaster/Train/Cart1", 18, 3},
     {"StegoRide",
      "/Coaster/Train/Cart1",
