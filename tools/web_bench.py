@@ -3,6 +3,7 @@
 
 Usage: web_bench.py NATIVE_DINOPARK SITE_FOLDER [--scene NAME] [--seconds S] [--until U]
                     [--input FILE] [--runs N] [--warm W]
+       web_bench.py NATIVE_DINOPARK SITE_FOLDER --menu S
 
 Everything the page downloads is the site folder's files, each counted gzip-compressed as
 tools/serve_site.py sends them.
@@ -73,6 +74,67 @@ def page_ms(site_folder, scene, seconds, until, script, runs, warm):
         site.close()
 
 
+# Watches the page's frames (the gaps between its animation-frame callbacks) and
+# when the sound it streams first carries music rather than silence.
+FRAME_PROBE = """(function () {
+  var probe = window.dpFrameProbe = { longest: 0, at: 0, last: 0, firstSound: 0, long: [] };
+  function frame(now) {
+    if (probe.last && now - probe.last > probe.longest) {
+      probe.longest = now - probe.last;
+      probe.at = now;
+    }
+    if (probe.last && now - probe.last > 50) probe.long.push([now, now - probe.last]);
+    probe.last = now;
+    requestAnimationFrame(frame);
+  }
+  requestAnimationFrame(frame);
+  var start = AudioBufferSourceNode.prototype.start;
+  AudioBufferSourceNode.prototype.start = function () {
+    var b = this.buffer;
+    if (!probe.firstSound && b) {
+      var d = b.getChannelData(0);
+      for (var i = 0; i < d.length; i++) {
+        if (Math.abs(d[i]) > 0.02) { probe.firstSound = performance.now(); break; }
+      }
+    }
+    return start.apply(this, arguments);
+  };
+})();"""
+
+
+def menu_frames(site_folder, seconds):
+    """The page as a player opens it: the start button, the splash, then `seconds` in the
+    menu. Returns the longest frame (ms) after the tap, and how long after the menu showed
+    its music was first heard (s)."""
+    import json
+    site = browser.Site(site_folder)
+    page = browser.Browser(tempfile.mkdtemp())
+    try:
+        page.add_script(FRAME_PROBE)
+        page.open(site.url + "?trace=console")
+        page.evaluate("""new Promise(function (done) {
+            (function wait() {
+                var play = document.getElementById("play");
+                if (play && !play.disabled) done(); else setTimeout(wait, 20);
+            })();
+        })""")
+        page.evaluate('dpFrameProbe.longest = 0; document.getElementById("play").click()',
+                      gesture=True)
+        page.wait_console(lambda l: l.startswith("{") and '"scene.active"' in l and
+                          json.loads(l).get("scene") == "Menu", 60)
+        menu = page.evaluate("performance.now()")
+        page.pump(seconds)
+        probe = page.evaluate("dpFrameProbe")
+        heard = (probe["firstSound"] - menu) / 1000 if probe["firstSound"] else float("nan")
+        if os.environ.get("DP_BENCH_VERBOSE"):
+            print("frames over 50 ms (s from the menu, ms):",
+                  [(round((t - menu) / 1000, 2), round(ms)) for t, ms in probe["long"]])
+        return probe["longest"], (probe["at"] - menu) / 1000, heard
+    finally:
+        page.close()
+        site.close()
+
+
 def download_bytes(site_folder):
     import gzip
     total = 0
@@ -93,7 +155,15 @@ def main():
     parser.add_argument("--input")
     parser.add_argument("--runs", type=int, default=8)
     parser.add_argument("--warm", type=int, default=3)
+    parser.add_argument("--menu", type=float, metavar="S",
+                        help="instead: the longest frame from the start tap to S seconds into "
+                             "the menu, and when its music is first heard")
     args = parser.parse_args()
+    if args.menu:
+        longest, at, heard = menu_frames(args.site, args.menu)
+        print(f"longest frame {longest:.0f} ms ({at:+.1f} s from the menu showing); "
+              f"the menu's music heard {heard:.1f} s after it showed")
+        return 0
     if not 0 <= args.warm < args.runs <= 100:
         parser.error("--warm must be at least 0 and below --runs (at most 100)")
     until = args.until or 2 * args.seconds

@@ -13,7 +13,8 @@
 // elsewhere the phone's orientation is the head and the game draws its own
 // stereo and lens pass. Its sound device opens within the start screen's tap
 // (a browser lets an audio context run only after a gesture) and closes while
-// the page is hidden.
+// the page is hidden; the clips' sounds are made a few milliseconds a frame,
+// and a clip sounds once it is made.
 //
 // A timed run (seconds=S) steps the fixed clock as fast as the page allows,
 // yielding to the browser every few milliseconds so that its requests and
@@ -62,6 +63,10 @@ constexpr const char* DataDirectory = "/data";
 constexpr const char* InputFile = "/tmp/input.json";
 // A timed run hands control back to the browser after this much work.
 constexpr double SliceMilliseconds = 12.0;
+// Each played frame makes clips' sounds for this long after its own work (the
+// page has no thread to make them on): the menu's music, 96 s, takes about a
+// second, which made in one go would freeze the picture for as long.
+constexpr double ClipMakingSeconds = 0.006;
 
 EM_JS(void, dp_page_failed, (const char* text), {
     if (Module.dpPageFailed)
@@ -242,6 +247,9 @@ void PlayFrame(Page& page) {
     engine.Step();
     page.logicMilliseconds += NowMilliseconds() - start;
     ++page.frames;
+    if (page.soundOn) {
+        platform::AudioDevice::MakeClips(ClipMakingSeconds);
+    }
     std::cout.flush();
     const bool vr = platform::VRSettings::IsVRActive();
     if (vr != page.vrShown) {

@@ -91,6 +91,18 @@ const SynthSound& AudioClip::Sound() const {
     return *s;
 }
 
+const SynthSound* AudioClip::MadeSound() const {
+    const SynthSound* s = sound_.load(std::memory_order_acquire);
+    if (!s && (s = SoundBank::Made(name_, length_))) {
+        sound_.store(s, std::memory_order_release);
+    }
+    return s;
+}
+
+bool AudioClip::MakeSome(double budgetSeconds) const {
+    return MadeSound() || SoundBank::MakeSome(name_, length_, budgetSeconds);
+}
+
 const AudioClip* AudioClip::Find(std::string_view name) {
     std::lock_guard lock(ListMutex());
     auto& m = Current().byName;

@@ -25,6 +25,12 @@ class AudioClip {
     // The clip's samples (mono, 48 kHz, exactly Length() long): made on the
     // first call, on the calling thread, then kept for the process.
     const SynthSound& Sound() const;
+    // The clip's samples if they have been made, else null; never makes them.
+    const SynthSound* MadeSound() const;
+    // Makes the clip's samples for about `budgetSeconds` of wall time, going
+    // on where the last call stopped; true once they are made (a host with
+    // one thread, between its frames).
+    bool MakeSome(double budgetSeconds) const;
 
     // The listed clip named `name`, or null. The list is read at the first
     // look-up (a malformed list is an error in the log and lists nothing).

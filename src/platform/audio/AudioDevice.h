@@ -17,6 +17,12 @@ class AudioDevice {
     static bool Start();
     // Stops streaming and closes the device; safe without a Start.
     static void Stop();
+    // Where the platform has no threads (the browser page), the clips are
+    // made here between frames instead, so that no frame waits for a long
+    // one: for about `budgetSeconds` of wall time, first the clips the mixer
+    // found unmade (in the order it met them; they sound once made), then
+    // the others, shortest first. Does nothing while no device is open.
+    static void MakeClips(double budgetSeconds);
 };
 
 }  // namespace platform

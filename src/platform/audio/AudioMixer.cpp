@@ -5,7 +5,8 @@
 // - deterministic: the same run gives the same samples (no threads, no
 //   clocks, sources in the order they were enabled);
 // - no allocation per mixed block: the block buffer grows to the largest
-//   chunk once; clip samples are made once per clip and kept;
+//   chunk once; clip samples are made once per clip and kept (where clips
+//   are made later, an unmade one is silent and told, never made here);
 // - the mixer only reads the sources: what IsPlaying() says and what is
 //   heard come from the same state.
 #include "platform/audio/AudioMixer.h"
@@ -50,6 +51,10 @@ void AudioMixer::Stop() {
         mixer->output_->Close();
         mixer->output_.reset();
     }
+}
+
+void AudioMixer::SetClipsMadeLater(std::function<void(const AudioClip*)> wanted) {
+    wanted_ = std::move(wanted);
 }
 
 AudioMixer::~AudioMixer() {
@@ -150,7 +155,12 @@ void AudioMixer::MixSource(AudioSource& s, float* stereo, size_t frames, double 
         if (!v.clip) {
             return;
         }
-        const std::vector<int16_t>& pcm = v.clip->Sound().samples;
+        const SynthSound* sound = wanted_ ? v.clip->MadeSound() : &v.clip->Sound();
+        if (!sound) {
+            wanted_(v.clip);
+            return;
+        }
+        const std::vector<int16_t>& pcm = sound->samples;
         const auto len = static_cast<double>(pcm.size());
         if (pcm.empty()) {
             return;

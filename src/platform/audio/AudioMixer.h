@@ -9,6 +9,7 @@
 // stop. Clips advance by scaled time times pitch, so a time scale of 0 or the
 // application's pause hold every sound (silence, then it goes on).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,7 @@
 
 namespace platform {
 
+class AudioClip;
 class AudioSource;
 
 class AudioMixer final : public EngineSystem {
@@ -36,6 +38,11 @@ class AudioMixer final : public EngineSystem {
     // Mixes `frames` stereo frames covering `scaledSpan` seconds of scaled
     // time from `scaledStart` into `stereo` (overwritten). No allocation.
     void Mix(float* stereo, size_t frames, double scaledStart, double scaledSpan);
+    // Where clips are made a little at a time between frames (the browser
+    // page, which has one thread): a clip not made yet is silent while its
+    // source plays on, and is handed to `wanted` each time it is mixed so.
+    // Empty (the default): a clip is made when it is first mixed.
+    void SetClipsMadeLater(std::function<void(const AudioClip*)> wanted);
 
   private:
     void MixSource(AudioSource& s, float* stereo, size_t frames, double scaledStart,
@@ -45,6 +52,7 @@ class AudioMixer final : public EngineSystem {
     int64_t written_ = 0;       // frames since the output's start
     double startUnscaled_ = 0;  // engine time of the output's start
     std::vector<float> block_;
+    std::function<void(const AudioClip*)> wanted_;
 };
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 // - a clip without a usable recipe logs one error naming it, the first time.
 #include "platform/synth/SoundBank.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -24,6 +25,9 @@ namespace {
 struct Entry {
     std::once_flag made;
     SynthSound sound;
+    std::atomic<bool> ready{false};
+    // A sound being made a stretch at a time (MakeSome), under the bank's lock.
+    std::unique_ptr<Synthesizer::Job> job;
 };
 
 struct RecipeFile {
@@ -106,6 +110,23 @@ std::string ProblemLocked(RecipeFile& file, std::string_view name) {
     return "no recipe in assets/audio_recipes.json";
 }
 
+// The entry of (name, seconds), made if new, with its recipe (null: `problem` says why).
+Entry& EntryLocked(std::string_view name, double seconds, const SynthRecipe*& recipe,
+                   std::string& problem) {
+    RecipeFile& file = Current();
+    auto& slot = file.sounds[{std::string(name), seconds}];
+    if (!slot) {
+        slot = std::make_unique<Entry>();
+    }
+    recipe = nullptr;
+    if (auto it = file.recipes.find(name); it != file.recipes.end()) {
+        recipe = &it->second;  // map nodes never move; recipes are never changed after reading
+    } else {
+        problem = ProblemLocked(file, name);
+    }
+    return *slot;
+}
+
 }  // namespace
 
 const SynthSound& SoundBank::Get(std::string_view name, double seconds) {
@@ -114,17 +135,7 @@ const SynthSound& SoundBank::Get(std::string_view name, double seconds) {
     std::string problem;
     {
         std::lock_guard lock(BankMutex());
-        RecipeFile& file = Current();
-        auto& slot = file.sounds[{std::string(name), seconds}];
-        if (!slot) {
-            slot = std::make_unique<Entry>();
-        }
-        entry = slot.get();
-        if (auto it = file.recipes.find(name); it != file.recipes.end()) {
-            recipe = &it->second;  // map nodes never move; recipes are never changed after reading
-        } else {
-            problem = ProblemLocked(file, name);
-        }
+        entry = &EntryLocked(name, seconds, recipe, problem);
     }
     std::call_once(entry->made, [&] {
         if (recipe) {
@@ -136,7 +147,52 @@ const SynthSound& SoundBank::Get(std::string_view name, double seconds) {
         entry->sound.samples = Synthesizer::NeutralTone(seconds);
         entry->sound.standIn = true;
     });
+    entry->ready.store(true, std::memory_order_release);
     return entry->sound;
+}
+
+const SynthSound* SoundBank::Made(std::string_view name, double seconds) {
+    std::lock_guard lock(BankMutex());
+    auto& sounds = Current().sounds;
+    auto it = sounds.find({std::string(name), seconds});
+    if (it == sounds.end() || !it->second->ready.load(std::memory_order_acquire)) {
+        return nullptr;
+    }
+    return &it->second->sound;
+}
+
+bool SoundBank::MakeSome(std::string_view name, double seconds, double budgetSeconds) {
+    Synthesizer::Job* job = nullptr;
+    Entry* entry = nullptr;
+    {
+        std::lock_guard lock(BankMutex());
+        const SynthRecipe* recipe = nullptr;
+        std::string problem;
+        entry = &EntryLocked(name, seconds, recipe, problem);
+        if (entry->ready.load(std::memory_order_acquire)) {
+            return true;
+        }
+        if (recipe) {
+            if (!entry->job) {
+                entry->job = std::make_unique<Synthesizer::Job>(*recipe, seconds);
+            }
+            job = entry->job.get();
+        }
+    }
+    if (!job) {
+        Get(name, seconds);  // no recipe: the neutral tone, made at once, and its error
+        return true;
+    }
+    if (!job->Step(budgetSeconds)) {
+        return false;
+    }
+    std::call_once(entry->made, [&] { entry->sound.samples = job->Take(); });
+    {
+        std::lock_guard lock(BankMutex());
+        entry->job.reset();
+    }
+    entry->ready.store(true, std::memory_order_release);
+    return true;
 }
 
 std::string SoundBank::Problem(std::string_view name) {

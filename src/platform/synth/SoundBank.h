@@ -23,6 +23,13 @@ class SoundBank {
     static const SynthSound& Get(std::string_view name, double seconds);
     // Why the clip `name` has no usable recipe, or "" when it has one.
     static std::string Problem(std::string_view name);
+    // The sound if it has been made, else null; never makes it.
+    static const SynthSound* Made(std::string_view name, double seconds);
+    // Works on the sound for about `budgetSeconds` of wall time, going on
+    // where the last call stopped; true once it is made (Get then returns it
+    // at once). For a host with one thread whose frames must not wait; one
+    // thread at a time makes a given sound so.
+    static bool MakeSome(std::string_view name, double seconds, double budgetSeconds);
     // Makes the sounds of every given clip now, on the calling thread, so
     // that later requests (a live game's first Play) do not wait.
     static void Prepare(const std::vector<std::pair<std::string, double>>& clips);

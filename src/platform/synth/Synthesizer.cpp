@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
+#include <optional>
 
 #include "platform/synth/detail/Dsp.h"
 
@@ -78,130 +80,180 @@ float EdgeFade(int64_t i, int64_t span, int64_t attack, int64_t release) {
     return g;
 }
 
+// One strike being rendered, a stretch of blocks at a time: its oscillator,
+// noise, filter and modulation state carried from one stretch to the next,
+// so that stretches give exactly the samples of one whole run.
+class Voice {
+  public:
+    Voice(const SynthLayer& l, const Strike& s)
+        : l_(l),
+          s_(s),
+          rng_(s.seed),
+          attack_(static_cast<int64_t>(l.attack * kRate)),
+          release_(static_cast<int64_t>(l.release * kRate)),
+          invSpan_(1.0f / static_cast<float>(std::max<int64_t>(1, s.span))),
+          drive_(l.drive > 0.0f ? 1.0f + l.drive : 0.0f),
+          driveNorm_(drive_ > 0.0f ? 1.0f / std::tanh(drive_) : 1.0f) {
+        phase_ = rng_.Uniform();
+        jitterFrom_ = rng_.Bipolar();
+        jitterTo_ = rng_.Bipolar();
+        ampStart_ = AmplitudeAt(0);
+    }
+
+    bool Done() const { return b_ >= s_.span; }
+
+    // Adds at least the next `samples` into `out`, in whole blocks (the last
+    // one shorter at the strike's end).
+    void Run(float* out, int64_t outLen, bool wrap, int64_t samples) {
+        const SynthLayer& l = l_;
+        const Strike& s = s_;
+        Rng& rng = rng_;
+        const float invSpan = invSpan_;
+        const float drive = drive_;
+        const float driveNorm = driveNorm_;
+        float phase = phase_;
+        float jitterFrom = jitterFrom_, jitterTo = jitterTo_, jitterPhase = jitterPhase_;
+        float ampStart = ampStart_;
+        const int64_t stop = std::min(s.span, b_ + samples);
+        int64_t b = b_;
+        for (; b < stop; b += kBlock) {
+            const int64_t n = std::min(kBlock, s.span - b);
+            const float t = static_cast<float>(b) * invSpan;
+            const float secs = static_cast<float>(b) / kRate;
+            // Frequency of this block, with vibrato and smoothed random jitter.
+            float hz = s.noteHz > 0.0f ? s.noteHz * s.pitch : l.freq.Eval(t) * s.pitch;
+            float semis = 0.0f;
+            if (l.vibratoDepth > 0.0f) {
+                semis += l.vibratoDepth * Sine01(l.vibratoRate * secs);
+            }
+            if (l.jitterDepth > 0.0f && l.jitterRate > 0.0f) {
+                jitterPhase += l.jitterRate * static_cast<float>(n) / kRate;
+                while (jitterPhase >= 1.0f) {
+                    jitterPhase -= 1.0f;
+                    jitterFrom = jitterTo;
+                    jitterTo = rng.Bipolar();
+                }
+                const float w = jitterPhase * jitterPhase * (3.0f - 2.0f * jitterPhase);
+                semis += l.jitterDepth * (jitterFrom + (jitterTo - jitterFrom) * w);
+            }
+            if (semis != 0.0f) {
+                hz *= std::exp2(semis / 12.0f);
+            }
+            const float dt = std::clamp(hz / kRate, 0.0f, 0.49f);
+            if (l.filter != SynthFilter::None) {
+                svf_.Set(std::max(10.0f, l.cutoff.Eval(t) * s.pitch), l.q, kRate);
+            }
+            const float ampEnd = AmplitudeAt(b + n);
+            const float ampStep = (ampEnd - ampStart) / static_cast<float>(n);
+            float amp = ampStart;
+
+            int64_t idx = s.start + b;
+            for (int64_t k = 0; k < n; ++k, ++idx, amp += ampStep) {
+                float x;
+                switch (l.wave) {
+                    case SynthWave::Sine:
+                        x = Sine01(phase);
+                        break;
+                    case SynthWave::Triangle:
+                        x = phase < 0.5f ? 4.0f * phase - 1.0f : 3.0f - 4.0f * phase;
+                        break;
+                    case SynthWave::Saw:
+                        x = 2.0f * phase - 1.0f - PolyBlep(phase, dt);
+                        break;
+                    case SynthWave::Square: {
+                        float q = phase < l.pulseWidth ? 1.0f : -1.0f;
+                        q += PolyBlep(phase, dt);
+                        float p2 = phase - l.pulseWidth;
+                        if (p2 < 0.0f) {
+                            p2 += 1.0f;
+                        }
+                        q -= PolyBlep(p2, dt);
+                        x = q;
+                        break;
+                    }
+                    case SynthWave::Noise:
+                        x = rng.Bipolar();
+                        break;
+                    case SynthWave::Pink:
+                        x = pink_.Next(rng.Bipolar());
+                        break;
+                    case SynthWave::Brown:
+                    default:
+                        x = brown_.Next(rng.Bipolar());
+                        break;
+                }
+                phase += dt;
+                if (phase >= 1.0f) {
+                    phase -= 1.0f;
+                }
+                if (l.filter != SynthFilter::None) {
+                    float lo, band, hi;
+                    svf_.Run(x, lo, band, hi);
+                    x = l.filter == SynthFilter::Lowpass    ? lo
+                        : l.filter == SynthFilter::Highpass ? hi
+                                                            : band;
+                }
+                if (drive > 0.0f) {
+                    x = std::tanh(x * drive) * driveNorm;
+                }
+                int64_t at = idx;
+                if (wrap) {
+                    at %= outLen;
+                } else if (at < 0 || at >= outLen) {
+                    continue;
+                }
+                out[at] += x * amp;
+            }
+            ampStart = ampEnd;
+        }
+        b_ = std::min(b, s.span);
+        phase_ = phase;
+        jitterFrom_ = jitterFrom;
+        jitterTo_ = jitterTo;
+        jitterPhase_ = jitterPhase;
+        ampStart_ = ampStart;
+    }
+
+  private:
+    float AmplitudeAt(int64_t i) const {
+        const float t = static_cast<float>(i) * invSpan_;
+        float a = l_.env.Eval(t) * EdgeFade(i, s_.span, attack_, release_);
+        if (l_.amDepth > 0.0f) {
+            const float secs = static_cast<float>(i) / kRate;
+            a *= 1.0f - l_.amDepth * (0.5f + 0.5f * Sine01(l_.amRate * secs));
+        }
+        return a * l_.gain * s_.gain;
+    }
+
+    const SynthLayer& l_;
+    const Strike s_;
+    Rng rng_;
+    PinkNoise pink_;
+    BrownNoise brown_;
+    Svf svf_;
+    const int64_t attack_, release_;
+    const float invSpan_, drive_, driveNorm_;
+    float phase_ = 0.0f;
+    float jitterFrom_ = 0.0f, jitterTo_ = 0.0f, jitterPhase_ = 0.0f;
+    float ampStart_ = 0.0f;
+    int64_t b_ = 0;  // the next block's first sample
+};
+
 void RenderStrike(const SynthLayer& l, const Strike& s, float* out, int64_t outLen, bool wrap) {
     if (s.span <= 0 || outLen <= 0) {
         return;
     }
-    Rng rng(s.seed);
-    PinkNoise pink;
-    BrownNoise brown;
-    Svf svf;
-    float phase = rng.Uniform();
-    float jitterFrom = rng.Bipolar(), jitterTo = rng.Bipolar(), jitterPhase = 0.0f;
-    const int64_t attack = static_cast<int64_t>(l.attack * kRate);
-    const int64_t release = static_cast<int64_t>(l.release * kRate);
-    const float invSpan = 1.0f / static_cast<float>(s.span);
-    const float drive = l.drive > 0.0f ? 1.0f + l.drive : 0.0f;
-    const float driveNorm = drive > 0.0f ? 1.0f / std::tanh(drive) : 1.0f;
-
-    auto amplitudeAt = [&](int64_t i) {
-        const float t = static_cast<float>(i) * invSpan;
-        float a = l.env.Eval(t) * EdgeFade(i, s.span, attack, release);
-        if (l.amDepth > 0.0f) {
-            const float secs = static_cast<float>(i) / kRate;
-            a *= 1.0f - l.amDepth * (0.5f + 0.5f * Sine01(l.amRate * secs));
-        }
-        return a * l.gain * s.gain;
-    };
-
-    float ampStart = amplitudeAt(0);
-    for (int64_t b = 0; b < s.span; b += kBlock) {
-        const int64_t n = std::min(kBlock, s.span - b);
-        const float t = static_cast<float>(b) * invSpan;
-        const float secs = static_cast<float>(b) / kRate;
-        // Frequency of this block, with vibrato and smoothed random jitter.
-        float hz = s.noteHz > 0.0f ? s.noteHz * s.pitch : l.freq.Eval(t) * s.pitch;
-        float semis = 0.0f;
-        if (l.vibratoDepth > 0.0f) {
-            semis += l.vibratoDepth * Sine01(l.vibratoRate * secs);
-        }
-        if (l.jitterDepth > 0.0f && l.jitterRate > 0.0f) {
-            jitterPhase += l.jitterRate * static_cast<float>(n) / kRate;
-            while (jitterPhase >= 1.0f) {
-                jitterPhase -= 1.0f;
-                jitterFrom = jitterTo;
-                jitterTo = rng.Bipolar();
-            }
-            const float w = jitterPhase * jitterPhase * (3.0f - 2.0f * jitterPhase);
-            semis += l.jitterDepth * (jitterFrom + (jitterTo - jitterFrom) * w);
-        }
-        if (semis != 0.0f) {
-            hz *= std::exp2(semis / 12.0f);
-        }
-        const float dt = std::clamp(hz / kRate, 0.0f, 0.49f);
-        if (l.filter != SynthFilter::None) {
-            svf.Set(std::max(10.0f, l.cutoff.Eval(t) * s.pitch), l.q, kRate);
-        }
-        const float ampEnd = amplitudeAt(b + n);
-        const float ampStep = (ampEnd - ampStart) / static_cast<float>(n);
-        float amp = ampStart;
-
-        int64_t idx = s.start + b;
-        for (int64_t k = 0; k < n; ++k, ++idx, amp += ampStep) {
-            float x;
-            switch (l.wave) {
-                case SynthWave::Sine:
-                    x = Sine01(phase);
-                    break;
-                case SynthWave::Triangle:
-                    x = phase < 0.5f ? 4.0f * phase - 1.0f : 3.0f - 4.0f * phase;
-                    break;
-                case SynthWave::Saw:
-                    x = 2.0f * phase - 1.0f - PolyBlep(phase, dt);
-                    break;
-                case SynthWave::Square: {
-                    float q = phase < l.pulseWidth ? 1.0f : -1.0f;
-                    q += PolyBlep(phase, dt);
-                    float p2 = phase - l.pulseWidth;
-                    if (p2 < 0.0f) {
-                        p2 += 1.0f;
-                    }
-                    q -= PolyBlep(p2, dt);
-                    x = q;
-                    break;
-                }
-                case SynthWave::Noise:
-                    x = rng.Bipolar();
-                    break;
-                case SynthWave::Pink:
-                    x = pink.Next(rng.Bipolar());
-                    break;
-                case SynthWave::Brown:
-                default:
-                    x = brown.Next(rng.Bipolar());
-                    break;
-            }
-            phase += dt;
-            if (phase >= 1.0f) {
-                phase -= 1.0f;
-            }
-            if (l.filter != SynthFilter::None) {
-                float lo, band, hi;
-                svf.Run(x, lo, band, hi);
-                x = l.filter == SynthFilter::Lowpass    ? lo
-                    : l.filter == SynthFilter::Highpass ? hi
-                                                        : band;
-            }
-            if (drive > 0.0f) {
-                x = std::tanh(x * drive) * driveNorm;
-            }
-            int64_t at = idx;
-            if (wrap) {
-                at %= outLen;
-            } else if (at < 0 || at >= outLen) {
-                continue;
-            }
-            out[at] += x * amp;
-        }
-        ampStart = ampEnd;
-    }
+    Voice(l, s).Run(out, outLen, wrap, s.span);
 }
 
 uint64_t Mix(uint64_t a, uint64_t b) {
     return a * 0x100000001B3ull ^ (b + 0x9E3779B97F4A7C15ull + (a << 6) + (a >> 2));
 }
 
-void RenderLayers(const SynthRecipe& r, float* out, int64_t len) {
+// Every strike of a layered recipe, in the order they are added, to
+// `emit(layer, strike, wrap)`; `len` is the sound's sample count.
+template <class Emit>
+void LayerStrikes(const SynthRecipe& r, int64_t len, Emit&& emit) {
     const double seconds = static_cast<double>(len) / kRate;
     for (size_t li = 0; li < r.layers.size(); ++li) {
         const SynthLayer& l = r.layers[li];
@@ -209,8 +261,7 @@ void RenderLayers(const SynthRecipe& r, float* out, int64_t len) {
         const int64_t from = static_cast<int64_t>(l.from * seconds * kRate);
         const int64_t to = static_cast<int64_t>(l.to * seconds * kRate);
         if (l.hits <= 0) {
-            RenderStrike(l, Strike{from, to - from, r.pitch, 1.0f, 0.0f, layerSeed}, out, len,
-                         false);
+            emit(l, Strike{from, to - from, r.pitch, 1.0f, 0.0f, layerSeed}, false);
             continue;
         }
         Rng place(Mix(layerSeed, 0xC0FFEE));
@@ -228,10 +279,10 @@ void RenderLayers(const SynthRecipe& r, float* out, int64_t len) {
             if (start >= to) {
                 break;
             }
-            RenderStrike(l,
-                         Strike{start, std::min(hitLen, len - start), pitch, gain, 0.0f,
-                                Mix(layerSeed, static_cast<uint64_t>(h) + 2)},
-                         out, len, false);
+            emit(l,
+                 Strike{start, std::min(hitLen, len - start), pitch, gain, 0.0f,
+                        Mix(layerSeed, static_cast<uint64_t>(h) + 2)},
+                 false);
         }
     }
 }
@@ -240,7 +291,10 @@ float MidiHz(int midi) {
     return 440.0f * std::exp2(static_cast<float>(midi - 69) / 12.0f);
 }
 
-void RenderMusic(const SynthRecipe& r, float* out, int64_t len) {
+// Every note of a music recipe, in the order they are added, to
+// `emit(voice, strike, wrap)`; notes wrap round the end, so the sound loops.
+template <class Emit>
+void MusicStrikes(const SynthRecipe& r, int64_t len, Emit&& emit) {
     const SynthMusic& m = r.music;
     const double seconds = static_cast<double>(len) / kRate;
     const double barGuess = 240.0 / m.bpm;
@@ -286,10 +340,10 @@ void RenderMusic(const SynthRecipe& r, float* out, int64_t len) {
                 for (int v = 0; v < voices; ++v) {
                     const float hz =
                         p.pitched ? MidiHz(noteOf(chord + 2 * (tone + v), p.octave)) : 0.0f;
-                    RenderStrike(p.voice,
-                                 Strike{start, span, r.pitch, 1.0f / static_cast<float>(voices), hz,
-                                        Mix(noteSeed, static_cast<uint64_t>(v))},
-                                 out, len, true);
+                    emit(p.voice,
+                         Strike{start, span, r.pitch, 1.0f / static_cast<float>(voices), hz,
+                                Mix(noteSeed, static_cast<uint64_t>(v))},
+                         true);
                 }
             }
         }
@@ -319,12 +373,114 @@ size_t Synthesizer::SampleCount(double seconds) {
 std::vector<int16_t> Synthesizer::Render(const SynthRecipe& recipe, double seconds) {
     std::vector<float> buf(SampleCount(seconds), 0.0f);
     const auto len = static_cast<int64_t>(buf.size());
+    auto render = [&](const SynthLayer& l, const Strike& s, bool wrap) {
+        RenderStrike(l, s, buf.data(), len, wrap);
+    };
     if (recipe.isMusic) {
-        RenderMusic(recipe, buf.data(), len);
+        MusicStrikes(recipe, len, render);
     } else {
-        RenderLayers(recipe, buf.data(), len);
+        LayerStrikes(recipe, len, render);
     }
     return Quantise(buf, recipe.peak);
+}
+
+// The job keeps Render's order: the strikes as Render adds them, then the
+// loudest sample, then the scaled samples, each of the three cut into
+// stretches between which the clock is read.
+struct Synthesizer::Job::State {
+    struct Work {
+        const SynthLayer* layer;
+        Strike strike;
+        bool wrap;
+    };
+    static constexpr int64_t kStretch = 256 * kBlock;
+
+    float peak = 1.0f;
+    std::vector<float> buf;
+    std::vector<Work> work;
+    size_t next = 0;
+    std::optional<Voice> voice;
+    bool voiceWraps = false;
+    size_t scanned = 0;
+    float loudest = 0.0f;
+    std::vector<int16_t> pcm;
+    size_t converted = 0;
+
+    // One stretch of work; false once there is none left.
+    bool Stretch() {
+        const auto len = static_cast<int64_t>(buf.size());
+        if (voice || next < work.size()) {
+            if (!voice) {
+                const Work& w = work[next++];
+                if (w.strike.span <= 0 || len <= 0) {
+                    return true;
+                }
+                voice.emplace(*w.layer, w.strike);
+                voiceWraps = w.wrap;
+            }
+            voice->Run(buf.data(), len, voiceWraps, kStretch);
+            if (voice->Done()) {
+                voice.reset();
+            }
+            return true;
+        }
+        if (scanned < buf.size()) {
+            const size_t end = std::min(buf.size(), scanned + static_cast<size_t>(kStretch) * 4);
+            for (; scanned < end; ++scanned) {
+                loudest = std::max(loudest, std::fabs(buf[scanned]));
+            }
+            if (scanned == buf.size()) {
+                pcm.resize(buf.size());
+            }
+            return true;
+        }
+        if (converted < buf.size()) {
+            const float scale = loudest > 0.0f ? peak / loudest : 0.0f;
+            const size_t end = std::min(buf.size(), converted + static_cast<size_t>(kStretch) * 4);
+            for (; converted < end; ++converted) {
+                const float v = std::clamp(buf[converted] * scale, -1.0f, 1.0f);
+                pcm[converted] = static_cast<int16_t>(std::lrint(v * 32767.0f));
+            }
+            if (converted == buf.size()) {
+                std::vector<float>().swap(buf);
+            }
+            return true;
+        }
+        return false;
+    }
+};
+
+Synthesizer::Job::Job(const SynthRecipe& recipe, double seconds)
+    : state_(std::make_unique<State>()) {
+    State& st = *state_;
+    st.peak = recipe.peak;
+    st.buf.assign(SampleCount(seconds), 0.0f);
+    const auto len = static_cast<int64_t>(st.buf.size());
+    auto keep = [&](const SynthLayer& l, const Strike& s, bool wrap) {
+        st.work.push_back(State::Work{&l, s, wrap});
+    };
+    if (recipe.isMusic) {
+        MusicStrikes(recipe, len, keep);
+    } else {
+        LayerStrikes(recipe, len, keep);
+    }
+}
+
+Synthesizer::Job::~Job() = default;
+
+bool Synthesizer::Job::Step(double budgetSeconds) {
+    using Clock = std::chrono::steady_clock;
+    const auto until = Clock::now() + std::chrono::duration<double>(std::max(0.0, budgetSeconds));
+    do {
+        if (!state_->Stretch()) {
+            return true;
+        }
+    } while (Clock::now() < until);
+    return false;
+}
+
+std::vector<int16_t> Synthesizer::Job::Take() {
+    return std::move(state_->pcm);
 }
 
 std::vector<int16_t> Synthesizer::NeutralTone(double seconds) {

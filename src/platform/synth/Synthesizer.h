@@ -3,6 +3,7 @@
 // samples at 48 kHz. Rendering is deterministic (the same recipe and length
 // give the same bytes on every run) and allocates only the result.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/synth/SynthRecipe.h"
@@ -22,6 +23,25 @@ class Synthesizer {
     static std::vector<int16_t> NeutralTone(double seconds);
     // Number of samples of a sound `seconds` long.
     static size_t SampleCount(double seconds);
+
+    // A sound made a stretch at a time, for a host with one thread (the
+    // browser page) whose frames must not wait for a long clip: exactly
+    // Render's samples, in steps of about the asked wall time each. The
+    // recipe must outlive the job.
+    class Job {
+      public:
+        Job(const SynthRecipe& recipe, double seconds);
+        ~Job();
+        // Works for about `budgetSeconds` of wall time (at least one stretch
+        // of a strike); true once the sound is whole.
+        bool Step(double budgetSeconds);
+        // The samples, once Step has said true; moved out.
+        std::vector<int16_t> Take();
+
+      private:
+        struct State;
+        std::unique_ptr<State> state_;
+    };
 };
 
 }  // namespace platform

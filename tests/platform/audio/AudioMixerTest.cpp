@@ -11,6 +11,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/WavFileOutput.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 
@@ -225,6 +226,31 @@ TEST_F(AudioMixerTest, VolumePitchAndOneShotsReachTheSamples) {
 
 // Through the command line, as a player would: the same run twice gives the
 // same bytes, exactly as long as the run.
+// The browser page's way: clips are made between frames, never by the mixer.
+TEST_F(AudioMixerTest, WhereClipsAreMadeLaterAnUnmadeClipIsSilentAndToldThenSounds) {
+    LogCapture log;  // no recipe: the clip is the neutral tone, 0.25 s of its 2 s
+    const AudioClip* late = AudioClip::Define("MadeLaterTone", 2.0);
+    std::vector<const AudioClip*> told;
+    Engine::Current().System<AudioMixer>().SetClipsMadeLater(
+        [&](const AudioClip* c) { told.push_back(c); });
+    AudioSource* s = Source("MadeLaterTone");
+    s->loop = true;
+    s->Play();
+    world.RunUntil(1.0);
+    EXPECT_EQ(late->MadeSound(), nullptr) << "the mixer made nothing";
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.front(), late);
+    while (!late->MakeSome(0.0)) {
+    }
+    const size_t before = told.size();
+    world.RunUntil(3.0);
+    EXPECT_EQ(told.size(), before) << "once made, no longer told";
+    EXPECT_TRUE(s->IsPlaying());
+    const Wav w = Finish();
+    EXPECT_EQ(w.Both(0.0, 1.0), 0.0) << "silent while unmade";
+    EXPECT_GT(w.Both(2.0, 2.2), 0.01) << "sounding on its clock: the loop's second turn";
+}
+
 TEST(AudioOutTest, TheSameRunTwiceGivesTheSameFile) {
     testutil::TempDir dir;
     auto run = [&](const std::string& name) {

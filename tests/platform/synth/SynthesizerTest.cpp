@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,47 @@ TEST(SynthesizerTest, TheSameRecipeGivesTheSameBytesAndMusicLoopsWithoutASeam) {
     // so the first sample is not silence and the jump at the seam is small.
     EXPECT_GT(Rms(a, 0, 480), 0.01);
     EXPECT_LT(std::abs(a.front() - a.back()), 6000);
+}
+
+// What the browser page relies on: a sound made a stretch at a time between
+// frames is the very sound made at once, and is not handed out half made.
+TEST(SynthesizerTest, MadeAStretchAtATimeEverySoundIsTheOneMadeAtOnce) {
+    std::vector<std::pair<std::string, double>> clips;
+    std::vector<std::vector<int16_t>> atOnce;
+    for (const Family& f : kFamilies) {
+        const AudioClip* clip = AudioClip::Find(f.clip);
+        ASSERT_NE(clip, nullptr) << f.clip;
+        clips.emplace_back(f.clip, clip->Length());
+        atOnce.push_back(Listed(f.clip).samples);
+    }
+    std::ifstream in(Paths::Assets() / "audio_recipes.json", std::ios::binary);
+    const std::string recipes((std::istreambuf_iterator<char>(in)), {});
+    // The same recipes under another root: a bank where nothing is made yet.
+    testutil::TempDir dir;
+    testutil::AssetsRoot root(dir.Path());
+    root.Write("audio_recipes.json", recipes);
+    for (size_t i = 0; i < clips.size(); ++i) {
+        const auto& [name, seconds] = clips[i];
+        SCOPED_TRACE(name);
+        ASSERT_EQ(SoundBank::Made(name, seconds), nullptr);
+        int stretches = 1;
+        for (; !SoundBank::MakeSome(name, seconds, 0.0); ++stretches) {
+            ASSERT_EQ(SoundBank::Made(name, seconds), nullptr) << "half made";
+            ASSERT_LT(stretches, 1000000);
+        }
+        const SynthSound* made = SoundBank::Made(name, seconds);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made, &SoundBank::Get(name, seconds)) << "Get hands out the same sound";
+        EXPECT_FALSE(made->standIn);
+        EXPECT_TRUE(made->samples == atOnce[i]) << "the same bytes";
+        if (name == "MenuMusic") {
+            EXPECT_GT(stretches, 100) << "a long clip is many short stretches";
+        }
+    }
+    LogCapture log;
+    EXPECT_TRUE(SoundBank::MakeSome("NoSuchRecipe", 1.0, 0.0)) << "a tone is made at once";
+    EXPECT_TRUE(SoundBank::Made("NoSuchRecipe", 1.0)->standIn);
+    EXPECT_EQ(log.Count("clip \"NoSuchRecipe\""), 1);
 }
 
 TEST(SynthesizerTest, ABadRecipeOrAMissingOneIsOneMessageAndANeutralTone) {
