@@ -19,11 +19,13 @@ REGISTER_SCRIPT(RideBoardFold, field("ride", &RideBoardFold::ride),
                 field("eye", &RideBoardFold::eye), field("foldAngle", &RideBoardFold::foldAngle),
                 field("showPitch", &RideBoardFold::showPitch),
                 field("foldPitch", &RideBoardFold::foldPitch),
-                field("foldTime", &RideBoardFold::foldTime));
+                field("foldTime", &RideBoardFold::foldTime),
+                field("vrScale", &RideBoardFold::vrScale));
 
 void RideBoardFold::OnStart() {
     restPosition_ = Owner().LocalPosition();
     restRotation_ = Owner().LocalRotation();
+    restScale_ = Owner().LocalScale();
     if (!ride) {
         ride = SceneObject::FindFirstOfType<RideControll>();
     }
@@ -44,7 +46,12 @@ float RideBoardFold::EyePitch() const {
 }
 
 void RideBoardFold::OnUpdate() {
-    const bool riding = ride && ride->Running() && VRSettings::IsVRActive();
+    const bool vr = VRSettings::IsVRActive();
+    const glm::vec3 scale = vr ? restScale_ * vrScale : restScale_;
+    if (Owner().LocalScale() != scale) {
+        Owner().SetLocalScale(scale);
+    }
+    const bool riding = ride && ride->Running() && vr;
     if (!riding || !eye) {
         lookedDown_ = false;
     } else {

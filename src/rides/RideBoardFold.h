@@ -4,7 +4,9 @@
 // where there is one), and its buttons stop taking the gaze. Looking down
 // brings it back to its place, where the gaze chooses its buttons as
 // before, until the gaze rises to the track again; when the ride stops it
-// comes back for good. In 3D mode, and before the start, it never moves.
+// comes back for good. In VR mode the board is also drawn smaller, so that
+// one eye's view, narrower than the flat screen's, holds it whole. In 3D mode
+// it is never moved or scaled.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
@@ -29,6 +31,8 @@ class RideBoardFold : public platform::Script {
     float foldPitch = 5.0f;
     // Seconds of scaled game time a fold (or its undoing) takes.
     float foldTime = 0.4f;
+    // The board's size in VR mode, as a part of its size in the scene.
+    float vrScale = 0.72f;
 
     // How far folded the board is now: 0 in its place, 1 folded away.
     float Folded() const { return fold_; }
@@ -43,6 +47,7 @@ class RideBoardFold : public platform::Script {
 
     glm::vec3 restPosition_{0.0f};
     glm::quat restRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 restScale_{1.0f};
     glm::vec3 pivot_{0.0f};  // the eye, in the board's parent's space
     std::vector<platform::Ref<platform::Collider>> buttons_;
     float fold_ = 0.0f;

@@ -42,6 +42,14 @@ class RideScenesTest : public ::testing::TestWithParam<Ride> {
         ASSERT_EQ(SceneManager::ActiveName(), GetParam().scene) << world.LogText();
     }
     std::string Seat() const { return GetParam().seat; }
+    // Turns the VR head (its pose is taken in the seat's frame) to look at `target`.
+    void LookAt(const SceneObject& target) const {
+        const SceneObject& seat = RideWorld::Object(Seat());
+        const SceneObject& head = RideWorld::Object(Seat() + "/PlayerVR/Head");
+        const glm::vec3 to = glm::inverse(seat.Rotation()) * (target.Position() - head.Position());
+        VRInput::SetHeadPose({glm::degrees(std::asin(-to.y / glm::length(to))),
+                              glm::degrees(std::atan2(to.x, to.z)), 0.0f});
+    }
     std::string Button(const char* name) const { return Seat() + "/Board/" + name; }
     void Tap(const char* name) { Pointer::Touch().Tap(&RideWorld::Object(Button(name))); }
     glm::vec3 Eyes() const { return RideWorld::Object(Seat() + "/Player3D/FPSCamera").Position(); }
@@ -147,6 +155,7 @@ TEST_P(RideScenesTest, InVRTheGazeRestingOnStartStartsTheRide) {
 // below the view (its top edge below the bottom of the view).
 struct BoardInView {
     bool middle = false;
+    bool whole = true;
     bool below = true;
 };
 
@@ -163,6 +172,11 @@ BoardInView SeenBy(const Camera& eye, const SceneObject& board) {
     for (const float x : {-1.0f, 0.0f, 1.0f}) {
         const glm::vec4 top = clip({x, 1.0f});
         seen.below = seen.below && (top.w <= 0.0f || top.y / top.w < -1.0f);
+        for (const float y : {-1.0f, 1.0f}) {
+            const glm::vec4 corner = clip({x, y});
+            seen.whole = seen.whole && corner.w > 0.0f && std::abs(corner.x / corner.w) <= 1.0f &&
+                         std::abs(corner.y / corner.w) <= 1.0f;
+        }
     }
     return seen;
 }
@@ -175,6 +189,11 @@ TEST_P(RideScenesTest, InVRTheBoardIsOutOfTheViewWhileRidingAndBackOnALookDownAn
     const Camera& eye = *head.GetComponent<Camera>();
     const glm::vec3 rest = board.LocalPosition();
     EXPECT_TRUE(SeenBy(eye, board).middle) << "before the ride the board is in view";
+    LookAt(board);
+    world.Step(2);
+    EXPECT_TRUE(SeenBy(eye, board).whole) << "looked at, the board is in view from end to end";
+    VRInput::SetHeadPose({0.0f, 0.0f, 0.0f});
+    world.Step(2);
     VRInput::SetGazeTarget(&RideWorld::Object(Button("StartButton")));
     world.Step(65);
     VRInput::SetGazeTarget(nullptr);
@@ -193,10 +212,7 @@ TEST_P(RideScenesTest, InVRTheBoardIsOutOfTheViewWhileRidingAndBackOnALookDownAn
     EXPECT_LT(glm::length(board.LocalPosition() - rest), 1e-5f) << "looking down brings it back";
     // The gaze onto the menu button, which starts its dwell.
     SceneObject& menu = RideWorld::Object(Button("MenuButton"));
-    const glm::vec3 to =
-        glm::inverse(board.Parent()->Rotation()) * (menu.Position() - head.Position());
-    VRInput::SetHeadPose({glm::degrees(std::asin(-to.y / glm::length(to))),
-                          glm::degrees(std::atan2(to.x, to.z)), 0.0f});
+    LookAt(menu);
     world.Step(30);
     EXPECT_EQ(Pointer::Gaze().Hovered(), &menu) << "the gaze finds the button it looks at";
     EXPECT_TRUE(RideWorld::Get<VR_Button>(Button("MenuButton")).isLoadStarted);
