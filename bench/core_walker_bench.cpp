@@ -6,12 +6,19 @@
 // and the worst frame of the timed loop, in this thread's CPU time (and in wall
 // time, which bench/side_by_side.py compares with the other engine's frames),
 // and the mean of the frames where the timers fall due against the others'.
+//
+// `bench_core_walker_bench --walkers=N --nested=0|1 --frames=F` runs the same
+// crowd as a whole process instead (60 frames, then F frames, then exit), as
+// the other engine's script does, so that both can be timed from outside.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <glm/gtc/quaternion.hpp>
+#include <string_view>
 #include <vector>
 
 #include "BenchWorld.h"
@@ -65,10 +72,9 @@ double ThreadMicros() {
     return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
 }
 
-void BM_Walkers(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    const bool nested = state.range(1) != 0;
-    bench::BenchWorld w;
+// Places `n` walkers (each under its own parent when `nested`) and the
+// 1,000 timers in the current engine, then runs the 60 frames of warm-up.
+Timers& MakeCrowd(platform::Engine& engine, int n, bool nested) {
     for (int i = 0; i < n; ++i) {
         SceneObject* o = SceneObject::Create("Walker");
         if (nested) {
@@ -86,7 +92,15 @@ void BM_Walkers(benchmark::State& state) {
     for (int i = 0; i < 1000; ++i) {
         timers->StartRoutine(timers->Tick(0.1));
     }
-    w.engine->RunFrames(60);
+    engine.RunFrames(60);
+    return *timers;
+}
+
+void BM_Walkers(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const bool nested = state.range(1) != 0;
+    bench::BenchWorld w;
+    Timers* timers = &MakeCrowd(*w.engine, n, nested);
     using Wall = std::chrono::steady_clock;
     double worst = 0.0, total = 0.0, wallWorst = 0.0, wallTotal = 0.0, dueTotal = 0.0;
     long frames = 0, dueFrames = 0;
@@ -130,6 +144,37 @@ BENCHMARK(BM_Walkers)
     ->Args({10000, 1})
     ->Unit(benchmark::kMicrosecond);
 
+// The value of `--name=` among the arguments, or null.
+const char* Flag(int argc, char** argv, std::string_view name) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg.size() > name.size() + 3 && arg.substr(0, 2) == "--" &&
+            arg.substr(2, name.size()) == name && arg[name.size() + 2] == '=') {
+            return argv[i] + name.size() + 3;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (const char* frames = Flag(argc, argv, "frames")) {
+        const char* walkers = Flag(argc, argv, "walkers");
+        const char* nested = Flag(argc, argv, "nested");
+        bench::BenchWorld w;
+        Timers& timers = MakeCrowd(*w.engine, walkers ? std::atoi(walkers) : 1000,
+                                   nested && std::atoi(nested) != 0);
+        w.engine->RunFrames(std::atoi(frames));
+        std::printf("walkers=%s nested=%s frames=%s resumes=%ld\n", walkers ? walkers : "1000",
+                    nested ? nested : "0", frames, timers.resumes);
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
