@@ -89,7 +89,7 @@ constexpr const char* kVisit = R"([
 
 // The moments the pictures show, by game time of the visit above.
 const std::vector<Photographer::Picture> kMoments = {
-    {3.5, "01-menu-3d"},           {8.0, "02-park-3d"},     {15.0, "03-park-vr"},
+    {3.5, "01-menu-3d"},           {7.0, "02-park-3d"},     {15.0, "03-park-vr"},
     {21.0, "04-menu-vr"},          {50.0, "05-episode-vr"}, {87.0, "06-coaster-board-vr"},
     {110.0, "07-coaster-ride-vr"},
 };
