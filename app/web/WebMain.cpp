@@ -137,6 +137,7 @@ struct Page {
     bool vrShown = false;
     bool stickShown = true;
     bool soundOn = false;
+    bool soundsMade = false;  // every clip's sound made since the device opened
     // While the browser's immersive session runs: its frames step the game
     // (the page's own frame loop is paused) and give the eyes' views.
     bool immersive = false;
@@ -153,6 +154,7 @@ Page* gPage = nullptr;
 void StartSound(Page& page) {
     if (!page.soundOn && platform::AudioDevice::Start()) {
         page.soundOn = true;
+        page.soundsMade = false;
         dp_sound_opened();
     }
 }
@@ -247,8 +249,9 @@ void PlayFrame(Page& page) {
     engine.Step();
     page.logicMilliseconds += NowMilliseconds() - start;
     ++page.frames;
-    if (page.soundOn) {
-        platform::AudioDevice::MakeClips(ClipMakingSeconds);
+    if (page.soundOn && !page.soundsMade &&
+        (page.soundsMade = platform::AudioDevice::MakeClips(ClipMakingSeconds))) {
+        std::cerr << "dinopark: every sound made, " << page.frames << " frames in" << std::endl;
     }
     std::cout.flush();
     const bool vr = platform::VRSettings::IsVRActive();

@@ -59,22 +59,24 @@ struct Preparer {
         }
     }
 
-    void Make(double budgetSeconds) {
+    // True once nothing is left to make.
+    bool Make(double budgetSeconds) {
         using Clock = std::chrono::steady_clock;
         const auto until = Clock::now() + std::chrono::duration<double>(budgetSeconds);
         auto left = [&] { return std::chrono::duration<double>(until - Clock::now()).count(); };
         while (!wanted.empty() && left() > 0.0) {
             if (!wanted.front()->MakeSome(left())) {
-                return;
+                return false;
             }
             wanted.erase(wanted.begin());
         }
         while (restDone < rest.size() && left() > 0.0) {
             if (!rest[restDone]->MakeSome(left())) {
-                return;
+                return false;
             }
             ++restDone;
         }
+        return wanted.empty() && restDone == rest.size();
     }
     ~Preparer() {
         Finish();
@@ -122,10 +124,8 @@ void AudioDevice::Stop() {
     AudioMixer::Stop();
 }
 
-void AudioDevice::MakeClips(double budgetSeconds) {
-    if (Prep().open) {
-        Prep().Make(budgetSeconds);
-    }
+bool AudioDevice::MakeClips(double budgetSeconds) {
+    return Prep().open && Prep().Make(budgetSeconds);
 }
 
 }  // namespace platform

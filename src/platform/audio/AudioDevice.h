@@ -21,8 +21,9 @@ class AudioDevice {
     // made here between frames instead, so that no frame waits for a long
     // one: for about `budgetSeconds` of wall time, first the clips the mixer
     // found unmade (in the order it met them; they sound once made), then
-    // the others, shortest first. Does nothing while no device is open.
-    static void MakeClips(double budgetSeconds);
+    // the others, shortest first. True once every clip is made; does nothing
+    // (false) while no device is open.
+    static bool MakeClips(double budgetSeconds);
 };
 
 }  // namespace platform
