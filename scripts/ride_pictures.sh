@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Makes the ride pictures of the menus' ride buttons (assets/textures/rides/<Scene>.jpg)
-# with the game's own renderer: each ride is started from its board and drawn from the
-# rider's seat at a moment that shows what the ride is (a dinosaur, a loop, the lake),
-# with the board itself left out of the picture, then scaled to 160x90 and stored as
-# JPEG (about 5 KB each: the browser page downloads every asset).
+# Makes the ride pictures of the menus' and the park's ride buttons
+# (assets/textures/rides/<Scene>.jpg) with the game's own renderer: each ride is started
+# from its board and drawn at a moment that shows what the ride is (a dinosaur, a loop,
+# the lake), from the rider's seat with the board left out of the picture, or, for a
+# machine whose rider sees mostly sky, from a camera on the ground beside it; then scaled
+# to 160x90 and stored as JPEG (about 5 KB each: the browser page downloads every asset).
 #
 #   bash scripts/ride_pictures.sh [BUILD_DIR]      (default build/; needs ImageMagick)
 set -euo pipefail
@@ -13,11 +14,15 @@ game="$build/dinopark"
 [[ -x "$game" ]] || { echo "ride_pictures: no $game; build the game first" >&2; exit 1; }
 command -v convert >/dev/null || { echo "ride_pictures: needs ImageMagick's convert" >&2; exit 1; }
 
-# Ride scene and the game time (seconds after the scene starts; the ride starts at 1 s).
+# Ride scene, the game time (seconds after the scene starts; the ride starts at 1 s) and,
+# for a view from beside the machine, the camera: x,y,z in metres, pitch (positive looks
+# down) and yaw in degrees.
 moments=(
-  Condor:40 StegoRide:46 RollerCoaster:46 SteelCoaster:40 Trebuchet:20 Octopus:20 Wooden:10
-  CliffHanger:16 TheClaw:12 SpaceShoot:12 Enterprise:40 Windseeker:40 Wipeout:24 Troika:34
-  TrumbleBug:6 Wheel:16 Teacup:6 Airplane:60 BumperCars:6
+  Condor:40 StegoRide:46 RollerCoaster:46 SteelCoaster:40 Trebuchet:20:-14,6,-14,-12,45
+  Octopus:20:-10,5,-10,12,45 Wooden:10 CliffHanger:16 TheClaw:12:-14,8,-14,2,45
+  SpaceShoot:12:-30,8,-30,-18,45 Enterprise:40 Windseeker:40:-35,10,-35,-18,45
+  Wipeout:24:-12,6,-12,12,45 Troika:34:-10,5,-10,10,45 TrumbleBug:6 Wheel:16 Teacup:6
+  Airplane:60 BumperCars:6
 )
 
 work="$(mktemp -d)"
@@ -26,19 +31,31 @@ echo '[{"at": 1.0, "tap": "StartButton"}]' > "$work/start.json"
 out=assets/textures/rides
 mkdir -p "$out"
 for entry in "${moments[@]}"; do
-  scene="${entry%%:*}"
-  at="${entry##*:}"
-  # The same scene with the rider's board see-through (it still takes the tap).
-  python3 - "scenes/$scene.json" "$work/$scene.json" <<'PY'
+  IFS=: read -r scene at camera <<< "$entry"
+  # The same scene with the rider's board see-through (it still takes the tap) and, when
+  # the entry names one, the picture's camera in place of the rider's.
+  python3 - "scenes/$scene.json" "$work/$scene.json" "$camera" <<'PY'
 import json, sys
 scene = json.load(open(sys.argv[1]))
-def hide_boards(node):
+camera = [float(v) for v in sys.argv[3].split(",")] if sys.argv[3] else None
+def prepare(node):
     if node["name"] == "Board" and any(c["type"] == "Canvas" for c in node.get("components", [])):
         node["components"].append({"type": "CanvasGroup", "alpha": 0})
+    if camera and node.get("tag") == "MainCamera":
+        node.pop("tag")
+        for c in node.get("components", []):
+            if c["type"] == "Camera":
+                c["enabled"] = False
     for child in node.get("children", []):
-        hide_boards(child)
+        prepare(child)
 for root in scene["objects"]:
-    hide_boards(root)
+    prepare(root)
+if camera:
+    x, y, z, pitch, yaw = camera
+    scene["objects"].append({"name": "PictureCamera", "tag": "MainCamera", "position": [x, y, z],
+                             "rotation": [pitch, yaw, 0],
+                             "components": [{"type": "Camera", "stereoTargetEye": "None",
+                                             "farClipPlane": 400}]})
 json.dump(scene, open(sys.argv[2], "w"))
 PY
   "$game" shot --scene-file "$work/$scene.json" --input "$work/start.json" --at "$at" \
