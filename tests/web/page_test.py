@@ -265,6 +265,11 @@ class PageTest(unittest.TestCase):
         sky = mean(region(pixels, 0, 0, width // 10, height // 10))
         ground = mean(region(pixels, 0, height * 9 // 10, width // 10, height))
         self.assertGreater(abs(luminance(sky) - luminance(ground)), 20)
+        # The sandy path runs from the viewer's feet: the ground under the camera, one of
+        # whose corners lies in the eye's own plane, stays where it is (some browsers drew
+        # it over everything below the eye).
+        path = mean(region(pixels, width * 9 // 20, height * 19 // 20, width * 11 // 20, height))
+        self.assertGreater(path[0], path[1], "sand, not grass, at the bottom middle")
 
     def test_sound_plays_after_the_start_tap_and_rests_while_the_page_is_hidden(self):
         self.browser.add_script(SOUND_PROBE)

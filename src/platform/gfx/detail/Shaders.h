@@ -35,6 +35,13 @@ void main() {
     vColor = aColor * aTint;
     vUv = aUv * aUvTransform.xy + aUvTransform.zw;
     gl_Position = uViewProjection * world;
+    // A vertex in the eye's own plane (w = 0, e.g. the ground's corner right
+    // under the camera) is clipped away all the same, but some browsers'
+    // clipping then misplaces its triangles' depth: a hair in front of the
+    // eye keeps the triangle and its clipping as they are.
+    if (abs(gl_Position.w) < 1e-5) {
+        gl_Position.w = 1e-5;
+    }
 }
 )";
 
