@@ -23,7 +23,9 @@ Component* FirstOfType(SceneObject& object, const TypeInfo& wanted) {
     if (!object.ActiveInHierarchy()) {
         return nullptr;
     }
-    for (Component* c : object.GetComponents<Component>()) {
+    // Walked in place: a press by gaze on a ride should not build a list.
+    for (size_t i = 0; i < object.ComponentCount(); ++i) {
+        Component* c = object.ComponentAt(i);
         const TypeInfo* type = Registry::Find(typeid(*c));
         if (type && type->IsA(wanted)) {
             return c;

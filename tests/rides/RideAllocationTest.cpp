@@ -63,17 +63,29 @@ long RideOnce(const Ride& ride, QuietWorld& world, std::string& where) {
 // pairs, timer buckets, free slots) to the size the ride needs; ridden
 // again, from its start to its end, the ride allocates nothing: no event of
 // the ride (markers, dinosaurs woken, sounds, lights, doors, contacts, the
-// music's end) allocates each time it happens.
+// music's end, the gaze moving from object to object as the ride carries it
+// past them in VR) allocates each time it happens.
+void ExpectSecondRideAllocatesNothing(const Ride& ride, int vrMode) {
+    QuietWorld world;
+    PreferenceStore::Current().SetInt("PrefVRMode", vrMode);
+    PreferenceStore::Current().SetInt("VRMode", vrMode);
+    std::string where;
+    RideOnce(ride, world, where);
+    EXPECT_EQ(RideOnce(ride, world, where), 0) << "allocations during the ride:" << where;
+}
+
 TEST_P(RideAllocationTest, RiddenAgainTheRideAllocatesNothingFromItsStartToItsEnd) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer's allocator is not counted";
 #endif
-    QuietWorld world;
-    PreferenceStore::Current().SetInt("PrefVRMode", 0);
-    PreferenceStore::Current().SetInt("VRMode", 0);
-    std::string where;
-    RideOnce(GetParam(), world, where);
-    EXPECT_EQ(RideOnce(GetParam(), world, where), 0) << "allocations during the ride:" << where;
+    ExpectSecondRideAllocatesNothing(GetParam(), 0);
+}
+
+TEST_P(RideAllocationTest, RiddenAgainInVRTheRideAllocatesNothingFromItsStartToItsEnd) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator is not counted";
+#endif
+    ExpectSecondRideAllocatesNothing(GetParam(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRide, RideAllocationTest, ::testing::ValuesIn(ridetest::kRides),

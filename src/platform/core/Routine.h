@@ -25,11 +25,13 @@
 // clock is at or after its time. Waits allocate nothing: a routine's frame is
 // allocated once, when it is made.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
 
 #include "platform/core/AsyncOperation.h"
+#include "platform/core/detail/RoutineFrames.h"
 #include "platform/core/detail/RoutineRecord.h"
 
 namespace platform {
@@ -132,6 +134,13 @@ class Routine {
         // Both are set when the routine is started.
         detail::RoutineRecord* record = nullptr;
         RoutineScheduler* scheduler = nullptr;
+
+        // Frames are kept for the next routine of their size (detail/RoutineFrames.h),
+        // so a routine started again and again allocates once.
+        static void* operator new(std::size_t bytes) { return detail::AllocateRoutineFrame(bytes); }
+        static void operator delete(void* frame, std::size_t bytes) noexcept {
+            detail::FreeRoutineFrame(frame, bytes);
+        }
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

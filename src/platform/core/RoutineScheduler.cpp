@@ -78,6 +78,12 @@ RoutineHandle RoutineScheduler::Start(Routine::Handle handle, Script* owner, std
     handle.promise().scheduler = this;
     if (owner) {
         r->ownerIndex = owner->routines_.size();
+        // Room for a few at once from the first: a script that runs a second
+        // routine beside its first (a dwell and its lock) grows the list once,
+        // not at the moment the player presses.
+        if (owner->routines_.capacity() == 0) {
+            owner->routines_.reserve(4);
+        }
         owner->routines_.push_back(r);
     }
     RoutineHandle h(r, r->generation);

@@ -4,10 +4,16 @@
 //  - a handler may do anything (destroy or hide objects, move the pointer,
 //    load scenes): every object is held by a weak Ref and re-checked before
 //    each call, and handler lists are copied before they are called;
-//  - a pointer resting on one object costs no allocation per frame.
+//  - a pointer resting on one object costs no allocation per frame, and once
+//    its lists have grown to the depth of the scene's hierarchy, moving from
+//    object to object costs none either (the gaze crosses objects all the
+//    time on a ride): the chains of a transition live in kept buffers, one
+//    pair per nesting level (a handler may move the pointer again), and a
+//    delivery's handlers sit in a small array on the stack.
 #include "platform/ui/Pointer.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "platform/core/Engine.h"
@@ -76,25 +82,41 @@ bool Deliver(SceneObject* o, const Pointer& p, const char* event, F&& call) {
     if (!o || !o->ActiveInHierarchy()) {
         return false;
     }
-    std::vector<Ref<Component>> handlers;
+    // An object rarely has more than a few handlers of one kind: they are kept
+    // on the stack, and only an object with more takes the heap for the rest.
+    constexpr size_t kInline = 8;
+    std::array<Ref<Component>, kInline> inlineHandlers;
+    std::vector<Ref<Component>> moreHandlers;
+    size_t count = 0;
     for (size_t i = 0; i < o->ComponentCount(); ++i) {
         Component* c = o->ComponentAt(i);
         if (dynamic_cast<H*>(c) && c->IsActiveAndEnabled()) {
-            handlers.emplace_back(c);
+            if (count < kInline) {
+                inlineHandlers[count] = Ref<Component>(c);
+            } else {
+                moreHandlers.emplace_back(c);
+            }
+            ++count;
         }
     }
-    if (handlers.empty()) {
+    if (count == 0) {
         return false;
     }
     if (event && Trace::Enabled()) {
         Trace::Emit(event, {{"path", o->Path()}, {"pointer", p.IsGaze() ? "gaze" : "touch"}});
     }
     // `o` may be gone once a handler has run; only the Refs are read from here.
-    for (auto& ref : handlers) {
+    auto callOne = [&](const Ref<Component>& ref) {
         Component* c = ref.Get();
         if (c && c->IsActiveAndEnabled()) {
             call(*dynamic_cast<H*>(c));
         }
+    };
+    for (size_t i = 0; i < std::min(count, kInline); ++i) {
+        callOne(inlineHandlers[i]);
+    }
+    for (const auto& ref : moreHandlers) {
+        callOne(ref);
     }
     return true;
 }
@@ -115,6 +137,10 @@ Pointer& Pointer::Gaze() {
 
 Pointer::Pointer(bool gaze) : gaze_(gaze) {
     entered_.reserve(16);
+    for (size_t i = 0; i < keptOld_.size(); ++i) {
+        keptOld_[i].reserve(16);
+        keptChain_[i].reserve(16);
+    }
 }
 
 bool Pointer::CanReach(const SceneObject* object) const {
@@ -153,16 +179,28 @@ void Pointer::Refresh() {
 }
 
 void Pointer::Transition(SceneObject* next) {
+    // A handler below may move this pointer again: each nesting level has its
+    // own pair of kept lists (past the kept levels, lists of its own).
+    struct Level {
+        Pointer& pointer;
+        ~Level() { --pointer.transitionDepth_; }
+    } level{*this};
+    const size_t depth = transitionDepth_++;
+    std::vector<Ref<SceneObject>> ownOld;
+    std::vector<Ref<SceneObject>> ownChain;
+    auto& old = depth < keptOld_.size() ? keptOld_[depth] : ownOld;
+    auto& chain = depth < keptChain_.size() ? keptChain_[depth] : ownChain;
+
     // The new chain first, so that the objects both chains share (the common
-    // ancestors) get neither exit nor enter.
-    std::vector<Ref<SceneObject>> chain;
-    for (SceneObject* o = next; o; o = o->Parent()) {
-        chain.emplace_back(o);
-    }
-    std::vector<Ref<SceneObject>> old;
+    // ancestors) get neither exit nor enter. The lists trade buffers rather
+    // than copy into fresh ones.
+    old.clear();
     old.swap(entered_);
+    for (SceneObject* o = next; o; o = o->Parent()) {
+        entered_.emplace_back(o);
+    }
+    chain.assign(entered_.begin(), entered_.end());
     hovered_ = next;
-    entered_ = chain;
 
     PointerEventData data{this, next, pressObject_.Get(), dragObject_.Get(), gaze_};
     for (auto& ref : old) {

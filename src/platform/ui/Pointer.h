@@ -18,6 +18,8 @@
 // pointer reaches world objects). The pointer re-checks this at every input stage, so an object
 // that is hidden or blocked while the pointer rests on it gets its exit, and
 // its enter again once it is back.
+#include <array>
+#include <cstddef>
 #include <vector>
 
 #include "platform/core/Ref.h"
@@ -76,6 +78,10 @@ class Pointer {
     Ref<SceneObject> hovered_;
     // The objects that got enter, from the hovered one upwards.
     std::vector<Ref<SceneObject>> entered_;
+    // Transition's lists, kept for their room; one pair per nesting level.
+    std::array<std::vector<Ref<SceneObject>>, 4> keptOld_;
+    std::array<std::vector<Ref<SceneObject>>, 4> keptChain_;
+    std::size_t transitionDepth_ = 0;
     bool pressed_ = false;
     bool dragging_ = false;
     bool eligibleForClick_ = false;

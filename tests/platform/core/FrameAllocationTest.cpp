@@ -52,6 +52,40 @@ TEST(FrameAllocationTest, ARepeatingScheduledCallAllocatesNothingWhenItRepeats) 
     EXPECT_GT(r->calls, 70);
 }
 
+// A routine started again and again (a button's lock on every press, a lap's
+// timer) finds the frame its last run left: from the second start on, on a
+// script made afresh as a reloaded scene makes them, nothing is allocated.
+class Presser : public Script {
+  public:
+    int ended = 0;
+    Routine Lock(float seconds) {
+        co_await Wait(seconds);
+        ++ended;
+    }
+    Routine Dwell() { co_await Wait(10.0f); }
+};
+REGISTER_SCRIPT(Presser);
+
+TEST(FrameAllocationTest, ARoutineStartedAgainAllocatesNothing) {
+    DP_SKIP_UNDER_SANITIZER();
+    testutil::TestWorld world;
+    auto* first = SceneObject::Create("P1")->AddComponent<Presser>();
+    first->StartRoutine(first->Dwell());
+    first->StartRoutine(first->Lock(0.1f));
+    world.Step(30);
+    ASSERT_EQ(first->ended, 1);
+    first->StopAllRoutines();
+    // The next button's dwell begins as the gaze arrives; its press comes later.
+    auto* second = SceneObject::Create("P2")->AddComponent<Presser>();
+    second->StartRoutine(second->Dwell());
+    world.Step(1);
+    const long before = CountAllocations();
+    second->StartRoutine(second->Lock(0.1f));
+    world.Step(30);
+    EXPECT_EQ(CountAllocations() - before, 0) << "a second press's lock";
+    EXPECT_EQ(second->ended, 1);
+}
+
 // A scene's objects are made before the old scene's are let go, so the
 // weak-reference slots can all come back at once, more than ever came back
 // before; a destroy (the ride music's end) must still find room for its slot.
