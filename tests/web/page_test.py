@@ -276,8 +276,14 @@ class PageTest(unittest.TestCase):
         self.play("?trace=console")
         self.browser.wait_console(lambda l: l == "dinopark: sound running", 30)
         self.wait_trace(lambda e: e["event"] == "scene.active" and e["scene"] == "Menu")
+        # The page makes a clip's sound a few milliseconds a frame, the playing ones first: on a
+        # slow machine the menu's music is heard some seconds after the menu shows, not at once.
         self.browser.pump(2.0)
         heard = self.browser.evaluate("dpSoundProbe.report()")
+        deadline = time.monotonic() + 30
+        while heard["peak"] <= 0.02 and time.monotonic() < deadline:
+            self.browser.pump(0.5)
+            heard = self.browser.evaluate("dpSoundProbe.report()")
         self.assertEqual(heard["states"], ["running"], "one audio context, running")
         self.assertGreater(heard["buffers"], 20, "the mix streams to the device")
         self.assertGreater(heard["peak"], 0.02, "the menu's music is in it")
