@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -178,14 +179,21 @@ TEST(CheckTest, HostileFilesAreRefusedWithoutCrashOrEndlessRead) {
             << c.name << ": " << r.out.substr(0, 400);
         EXPECT_TRUE(nlohmann::json(r.out).dump().size() > 0) << "output is valid UTF-8";
     }
-    auto zero = RunDinopark({"check", "/dev/zero"});
-    EXPECT_EQ(zero.exitCode, 1);
-    EXPECT_NE(zero.out.find("larger than the limit"), std::string::npos) << zero.out;
+    // Files that are not files: a device without end, a named pipe nobody writes to.
+    const std::string pipe = (dir / "pipe.json").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     testutil::TempDir data;
-    for (const char* flag : {"--input", "--scene-file"}) {
-        auto r = RunDinopark({"run", flag, "/dev/zero", "--data-dir", data.Path().string()});
-        EXPECT_EQ(r.exitCode, 2) << flag;
-        EXPECT_NE(r.err.find("larger than the limit"), std::string::npos) << flag << r.err;
+    for (const std::string& path : {std::string("/dev/zero"), pipe}) {
+        auto checked = RunDinopark({"check", path});
+        EXPECT_EQ(checked.exitCode, 1) << path;
+        EXPECT_NE(checked.out.find(path + " is not a regular file"), std::string::npos)
+            << checked.out;
+        for (const char* flag : {"--input", "--scene-file"}) {
+            auto r = RunDinopark({"run", flag, path, "--data-dir", data.Path().string()});
+            EXPECT_EQ(r.exitCode, 2) << flag;
+            EXPECT_NE(r.err.find(path + " is not a regular file"), std::string::npos)
+                << flag << r.err;
+        }
     }
     auto input = dir / "input.json";
     std::ofstream(input) << R"([{"at": 1, "timeScale": 1e999}])";

@@ -144,9 +144,13 @@ std::shared_ptr<Texture> Texture::Find(std::string_view name, std::string* error
         const auto file = Paths::Assets() / relative;
         int w = 0;
         int h = 0;
+        std::error_code ec;
         if (!isPng && !std::filesystem::exists(file)) {
             why =
                 "no texture \"" + std::string(name) + "\" (looked for assets/" + png + " and .jpg)";
+        } else if (!std::filesystem::is_regular_file(file, ec)) {
+            // A named pipe would hold the read for ever, a folder has no picture.
+            why = file.string() + " is not a regular file";
         } else if (isPng ? ReadPngSize(file, w, h, why) : ReadJpegSize(file, w, h, why)) {
             auto t = Create(std::string(name), w, h);
             t->file = relative;
