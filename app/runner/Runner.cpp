@@ -50,7 +50,22 @@ int RunCommand(const RunOptions& options) {
     }
     run.RunToEnd();
     run.Finish();
-    return 0;
+    // Each output file that did not get all of its bytes is one message and a failed run.
+    int status = 0;
+    if (std::string problem = run.OutputProblem(); !problem.empty()) {
+        std::cerr << "dinopark: " << platform::ValidUtf8(problem) << "\n";
+        status = 1;
+    }
+    writer.reset();
+    std::ostream& trace = options.traceFile == "-" ? std::cout : file;
+    if (!options.traceFile.empty() && !trace.flush()) {
+        std::cerr << "dinopark: cannot write the trace file "
+                  << (options.traceFile == "-" ? std::string("(standard output)")
+                                               : options.traceFile)
+                  << " to the end\n";
+        status = 1;
+    }
+    return status;
 }
 
 int PrefsCommand(const RunOptions& options) {
