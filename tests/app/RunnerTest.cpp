@@ -203,8 +203,8 @@ TEST(RunnerTest, AnOutputFileThatCannotBeWrittenIsOneMessageAndAFailedRun) {
     EXPECT_NE(audio.err.find(told), std::string::npos) << audio.err;
     EXPECT_EQ(audio.err.find(told), audio.err.rfind(told)) << "said once";
 
-    auto trace = testutil::RunDinopark(
-        {"run", "--seconds", "1", "--trace", "/dev/full", "--data-dir", dir});
+    auto trace =
+        testutil::RunDinopark({"run", "--seconds", "1", "--trace", "/dev/full", "--data-dir", dir});
     EXPECT_EQ(trace.exitCode, 1) << trace.err;
     EXPECT_NE(trace.err.find("cannot write the trace file /dev/full"), std::string::npos)
         << trace.err;

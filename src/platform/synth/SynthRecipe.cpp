@@ -39,7 +39,7 @@ constexpr size_t kMaxLayers = 32;
 constexpr size_t kMaxCurvePoints = 32;
 constexpr size_t kMaxParts = 16;
 constexpr size_t kMaxSteps = 256;
-constexpr size_t kMaxListEntries = 64;  // scale degrees, chords
+constexpr size_t kMaxListEntries = 64;     // scale degrees, chords
 constexpr float kMaxHitSeconds = 3600.0f;  // a layer's hits together
 // Notes sounding at once in a piece, at most: each part's note length in steps, three for
 // a chord (the shipped music reaches 75).

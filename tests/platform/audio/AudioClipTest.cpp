@@ -40,8 +40,9 @@ TEST(AudioClipTest, ALengthOverTheLimitIsOneErrorAndTheNeutralTone) {
         EXPECT_TRUE(clip->MakeSome(0.001));
         EXPECT_EQ(log.Count(std::string("(\"") + name + "\"): a length of"), 1);
     }
-    EXPECT_TRUE(log.Contains("clips[3] (\"Huge\"): a length of 1e+07 s is over the limit of "
-                             "3600 s; a neutral tone plays in its place"));
+    EXPECT_TRUE(
+        log.Contains("clips[3] (\"Huge\"): a length of 1e+07 s is over the limit of "
+                     "3600 s; a neutral tone plays in its place"));
     EXPECT_EQ(log.Count("over the limit"), 4);
 }
 

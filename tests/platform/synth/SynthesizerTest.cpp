@@ -222,7 +222,9 @@ TEST(SynthesizerTest, RecipesThatWouldWorkWithoutEndAreRefused) {
         return points;
     };
     auto part = [](double noteSteps, bool chord) {
-        return nlohmann::json{{"steps", "x..."}, {"noteSteps", noteSteps}, {"chord", chord},
+        return nlohmann::json{{"steps", "x..."},
+                              {"noteSteps", noteSteps},
+                              {"chord", chord},
                               {"voice", {{"wave", "sine"}}}};
     };
     struct Case {
@@ -239,12 +241,13 @@ TEST(SynthesizerTest, RecipesThatWouldWorkWithoutEndAreRefused) {
          {{"layers", {{{"wave", "noise"}, {"hits", {{"count", 4096}, {"length", 600}}}}}}},
          "layers[0].hits: the hits sound"},
         {"parts",
-         {{"music", {{"parts", nlohmann::json::array({part(1, false), part(1, false), part(1, false),
-                                                      part(1, false), part(1, false), part(1, false),
-                                                      part(1, false), part(1, false), part(1, false),
-                                                      part(1, false), part(1, false), part(1, false),
-                                                      part(1, false), part(1, false), part(1, false),
-                                                      part(1, false), part(1, false)})}}}},
+         {{"music",
+           {{"parts",
+             nlohmann::json::array({part(1, false), part(1, false), part(1, false), part(1, false),
+                                    part(1, false), part(1, false), part(1, false), part(1, false),
+                                    part(1, false), part(1, false), part(1, false), part(1, false),
+                                    part(1, false), part(1, false), part(1, false), part(1, false),
+                                    part(1, false)})}}}},
          "music.parts: a piece has at most 16 parts, not 17"},
         {"voices",
          {{"music", {{"parts", nlohmann::json::array({part(256, true)})}}}},
@@ -279,7 +282,8 @@ TEST(SynthesizerTest, RecipesThatWouldWorkWithoutEndAreRefused) {
     root.Write("audio_recipes.json", many.dump());
     LogCapture log;
     EXPECT_TRUE(SoundBank::Get("C1", 0.1).standIn);
-    EXPECT_TRUE(log.Contains("1025 recipes, more than the limit of 1024")) << SoundBank::Problem("C1");
+    EXPECT_TRUE(log.Contains("1025 recipes, more than the limit of 1024"))
+        << SoundBank::Problem("C1");
 }
 
 }  // namespace
