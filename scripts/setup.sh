@@ -8,7 +8,7 @@ shift || true
 
 packages=(build-essential cmake ninja-build pkg-config
   nlohmann-json3-dev libglm-dev libcurl4-openssl-dev libpng-dev libturbojpeg0-dev
-  libtweeny-dev libcpp-httplib-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libtweeny-dev libcli11-dev libcpp-httplib-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev
   python3 ca-certificates
   libglfw3-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri fonts-dejavu-core
   libopenal-dev
