@@ -9,7 +9,7 @@
 #include "rides/CoasterControllerSWLXR.h"
 #include "rides/RideControll.h"
 #include "rides/RideWorld.h"
-#include "rides/WalkForward.h"
+#include "paths/WalkForward.h"
 
 using namespace platform;
 using ridetest::RideWorld;
