@@ -122,6 +122,8 @@ TEST_F(AdvertisingTest, APlacementShowsAReadyInterstitialAndReportsItsSource) {
     const InterstitialSource sources[] = {InterstitialSource::Exit, InterstitialSource::Restart,
                                           InterstitialSource::Loading};
     Start();
+    zentik::AdvertisingSettings::interstitial_min_interval_seconds =
+        0;  // no cap: one after another
     for (InterstitialSource source : sources) {
         std::string name(EnumToName(source));
         SCOPED_TRACE(name);
@@ -141,6 +143,29 @@ TEST_F(AdvertisingTest, APlacementShowsAReadyInterstitialAndReportsItsSource) {
             << "the next interstitial is requested once this one closed";
         EXPECT_EQ(Reported(), (std::vector<std::string>{"inter_request"}));
     }
+}
+
+// However many rides the player leaves, at most one interstitial in the
+// remote setting's interval (three minutes unless set); a placement inside
+// it shows nothing, reports nothing and keeps the ready one for later.
+TEST_F(AdvertisingTest, AtMostOneInterstitialInTheIntervalOfPlay) {
+    Start();
+    EXPECT_EQ(zentik::AdvertisingSettings::interstitial_min_interval_seconds, 180);
+    RunFor(3);
+    Advertising::ShowInterstitial(InterstitialSource::Exit);
+    RunFor(60);
+    ASSERT_TRUE(Services::Advertising().IsInterstitialReady());
+    world.trace.Clear();
+    Advertising::ShowInterstitial(InterstitialSource::Exit);
+    Advertising::ShowInterstitial(InterstitialSource::Restart);
+    RunFor(1);
+    EXPECT_TRUE(world.trace.Named("ad.interstitial.show").empty());
+    EXPECT_TRUE(world.trace.Named("ad.interstitial.load").empty()) << "the ready one is kept";
+    EXPECT_TRUE(Reported().empty());
+    RunFor(120);
+    Advertising::ShowInterstitial(InterstitialSource::Exit);
+    EXPECT_EQ(Traced("ad.interstitial.show", "source"), (std::vector<nlohmann::json>{"Exit"}))
+        << "three minutes after the last one";
 }
 
 TEST_F(AdvertisingTest, APlacementWithNoInterstitialReadyRequestsOneAndShowsNothing) {
