@@ -38,7 +38,7 @@ struct DrawItem {
     glm::mat4 model{1.0f};
     glm::vec4 tint{1.0f};
     glm::vec4 uvTransform{1.0f, 1.0f, 0.0f, 0.0f};  // scale xy, offset zw
-    glm::vec3 centre{0.0f};                          // bounding sphere, world units
+    glm::vec3 centre{0.0f};                         // bounding sphere, world units
     float radius = 0.0f;
 };
 

@@ -354,7 +354,7 @@ void SceneDrawLists::Fill(DrawList& list, DrawResources& resources) {
             continue;
         }
         (entry.canvas->RenderMode() == CanvasRenderMode::WorldSpace ? list.worldCanvases
-                                                                     : list.screenCanvases)
+                                                                    : list.screenCanvases)
             .push_back(entry.canvas);
     }
     InsertionSort(list.screenCanvases, [](const Canvas* a, const Canvas* b) {
@@ -367,7 +367,8 @@ void SceneDrawLists::Fill(DrawList& list, DrawResources& resources) {
             list.cameras.push_back(camera);
         }
     }
-    InsertionSort(list.cameras, [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    InsertionSort(list.cameras,
+                  [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 
     list.sun.direction = glm::normalize(glm::vec3(0.35f, -0.85f, 0.4f));
     list.sun.color = glm::vec3(1.0f, 0.96f, 0.88f);

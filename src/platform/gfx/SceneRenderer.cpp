@@ -11,6 +11,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Paths.h"
 #include "platform/core/SceneObject.h"
+#include "platform/gfx/DrawList.h"
+#include "platform/gfx/SceneDrawLists.h"
 #include "platform/gfx/detail/Font.h"
 #include "platform/gfx/detail/GL.h"
 #include "platform/gfx/detail/GpuMesh.h"
@@ -20,8 +22,6 @@
 #include "platform/gfx/detail/Shaders.h"
 #include "platform/gfx/detail/TextureCache.h"
 #include "platform/gfx/detail/UIPass.h"
-#include "platform/gfx/DrawList.h"
-#include "platform/gfx/SceneDrawLists.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/vr_runtime/GazeReticle.h"
@@ -641,6 +641,7 @@ void SceneRenderer::State::Draw(int width, int height, GLuint framebuffer,
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_DEPTH_TEST);
     ui.DrawScreenExtras(screen);
+    ui.EndFrame();
     glDisable(GL_BLEND);
     s.stats.drawCalls = s.meshCalls + s.quads.DrawCalls();
 }
