@@ -139,6 +139,7 @@ struct SceneRenderer::State final : DrawResources {
     void EnsureEyes(int width, int height);
     int CountCalls() const { return quads.DrawCalls(); }
     int meshCalls = 0;
+    int remakesBefore = 0;
 };
 
 SceneRenderer::SceneRenderer() : state_(std::make_unique<State>()) {}
@@ -641,6 +642,8 @@ void SceneRenderer::State::Draw(int width, int height, GLuint framebuffer,
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_DEPTH_TEST);
     ui.DrawScreenExtras(screen);
+    s.stats.interfaceRemakes = ui.Remakes() - s.remakesBefore;
+    s.remakesBefore = ui.Remakes();
     ui.EndFrame();
     glDisable(GL_BLEND);
     s.stats.drawCalls = s.meshCalls + s.quads.DrawCalls();
