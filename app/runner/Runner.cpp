@@ -6,12 +6,11 @@
 #include "app/runner/CommandLine.h"
 #include "app/runner/GameRun.h"
 #include "app/runner/PlayRun.h"
+#include "app/runner/PreferencesPrinter.h"
 #include "app/runner/ShotRun.h"
 #include "app/runner/Tour.h"
 #include "app/runner/TraceWriter.h"
-#include "platform/core/AtomicFile.h"
 #include "platform/core/Engine.h"
-#include "platform/core/JsonReader.h"
 #include "platform/core/Paths.h"
 #include "platform/core/PreferenceStore.h"
 #include "platform/core/SceneFile.h"
@@ -71,26 +70,11 @@ int RunCommand(const RunOptions& options) {
 }
 
 int PrefsCommand(const RunOptions& options) {
-    // Read only: printing must never move or rewrite the store.
-    std::filesystem::path file = DataDir(options) / "prefs.json";
     std::string error;
-    auto text = platform::ReadWholeFile(file, &error);
-    if (!text) {
-        if (!error.empty()) {
-            std::cerr << "dinopark: " << error << "\n";
-            return 1;
-        }
-        std::cout << "{}\n";
-        return 0;
-    }
-    platform::JsonReadError jsonError;
-    std::optional<nlohmann::json> document = platform::ReadJson(*text, &jsonError);
-    if (!document) {
-        std::cerr << "dinopark: " << file.string() << " cannot be read: " << jsonError.message
-                  << "\n";
+    if (!PrintPreferences(DataDir(options), std::cout, error)) {
+        std::cerr << "dinopark: " << error << "\n";
         return 1;
     }
-    std::cout << document->dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     return 0;
 }
 

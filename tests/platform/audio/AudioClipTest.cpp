@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/LogCapture.h"
 #include "common/TempDir.h"
 #include "platform/core/Log.h"
 #include "platform/render/AssetsRoot.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "common/LogCapture.h"
 #include "common/TempDir.h"
 #include "platform/audio/AudioClip.h"
-#include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/render/AssetsRoot.h"
 #include "platform/synth/SoundBank.h"
