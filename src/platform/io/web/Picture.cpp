@@ -68,7 +68,8 @@ bool HuffmanTablesFit(std::string_view bytes) {
     std::size_t at = 2;  // after the start-of-image marker
     while (at + 1 < n) {
         if (p[at] != 0xFF) {
-            return true;  // no marker where one is due: the decoder refuses the file
+            ++at;  // the decoder passes over bytes that are no marker, one at a time
+            continue;
         }
         const unsigned char kind = p[at + 1];
         if (kind == 0xFF) {
