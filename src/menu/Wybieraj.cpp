@@ -72,6 +72,20 @@ void Wybieraj::SetUp3D() {
     SetActive(StickControl, true);
 }
 
+void Wybieraj::OnEnable() {
+    const std::string scene = SceneManager::ActiveName();
+    if (scene != "Menu" && scene != "MenuVR") {
+        back_.Add(BackKey::kSceneFallback, "Wybieraj", [this] {
+            ExitToMenu();
+            return true;
+        });
+    }
+}
+
+void Wybieraj::OnDisable() {
+    back_.Clear();
+}
+
 void Wybieraj::ExitToMenu() {
     SceneManager::Load("Black");
 }

@@ -51,6 +51,10 @@ void VRSetupHybridScene::OnCreate() {
 }
 
 void VRSetupHybridScene::OnEnable() {
+    back_.Add(BackKey::kSceneExit, "VRSetupHybridScene", [this] {
+        ExitToMenu();
+        return true;
+    });
     if (VRMode) {
         if (mobileJoystic) {
             mobileJoystic->SetActive(false);
@@ -88,6 +92,10 @@ Routine VRSetupHybridScene::OpenCaves() {
     SetCaveTrigger("OpenRaptorCave");
     co_await Wait(20.0);
     SetCaveTrigger("OpenTrexCave");
+}
+
+void VRSetupHybridScene::OnDisable() {
+    back_.Clear();
 }
 
 void VRSetupHybridScene::ExitToMenu() {

@@ -120,14 +120,15 @@ TEST(MoreGamesTest, TheListHidesMovesAndLinksTheButtonsItNames) {
     EXPECT_EQ(ChildNames(panel), (std::vector<std::string>{"Title", "RaptorRun", "DeepSeaVR",
                                                            "MoreGamesClose", "DinoParkVR"}))
         << "the own game goes last";
+    EXPECT_FALSE(menu.Active("/Canvas/MoreGamesPanel/DinoParkVR"))
+        << "and is not offered at all: the player is playing it";
     EXPECT_FALSE(menu.Active("/Canvas/MoreGamesPanel/RaptorRun")) << "disabled in the list";
     EXPECT_TRUE(menu.Active("/Canvas/MoreGamesPanel/DeepSeaVR"));
     menu.Tap("DeepSeaVR");
     menu.Tap("DinoParkVR");
     menu.Tap("RaptorRun");
     EXPECT_EQ(menu.device->OpenedUrls(),
-              (std::vector<std::string>{StoreLink("com.ambertailgames.deepseavr"),
-                                        StoreLink(engagementtest::kOwnPackage)}));
+              (std::vector<std::string>{StoreLink("com.ambertailgames.deepseavr")}));
 
     // A later list that enables the hidden button does not bring it back
     // before the menu is visited again.

@@ -1,6 +1,7 @@
 #include "platform/animation/KeyframeClip.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/animation/detail/AssetCache.h"
 #include "platform/animation/detail/AssetJson.h"
@@ -12,9 +13,27 @@ using namespace detail;
 
 namespace {
 
-// Keys are [time, x, y, z], in ascending time.
+// What a clip may hold: places within the park's ten kilometres (as the ride
+// descriptions), turns and scales a body can take, a day of time. A coordinate of 1e30
+// is no place: a track lofted along it would take seconds to make and show nothing.
+constexpr float kMaxMetres = 1e4f;
+constexpr float kMaxDegrees = 1e5f;
+constexpr float kMaxScale = 1e3f;
+constexpr float kMaxSeconds = 86400.0f;
+
+std::string Limit(float v) {
+    std::string text = std::to_string(v);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (!text.empty() && text.back() == '.') {
+        text.pop_back();
+    }
+    return text;
+}
+
+// Keys are [time, x, y, z], in ascending time, each value within ±limit.
 template <class Key, class Make>
-std::vector<Key> ReadKeys(const nlohmann::json& j, const std::string& where, Make make) {
+std::vector<Key> ReadKeys(const nlohmann::json& j, const std::string& where, float limit,
+                          const char* unit, Make make) {
     std::vector<Key> keys;
     AssetList(j, where);
     keys.reserve(j.size());
@@ -29,6 +48,16 @@ std::vector<Key> ReadKeys(const nlohmann::json& j, const std::string& where, Mak
                     AssetNumber(k[3], AssetPath(at, 3))};
         if (t < 0.0f) {
             AssetFail(at, "key time " + std::to_string(t) + " is before the clip's start");
+        }
+        if (!(t <= kMaxSeconds)) {
+            AssetFail(AssetPath(at, 0), "a key time lies within 0 to " + Limit(kMaxSeconds) + " s");
+        }
+        for (int axis = 0; axis < 3; ++axis) {
+            if (!(std::abs(v[axis]) <= limit)) {
+                AssetFail(AssetPath(at, static_cast<size_t>(axis) + 1),
+                          "the number " + DescribeJson(k[static_cast<size_t>(axis) + 1]) +
+                              " is beyond the ±" + Limit(limit) + " " + unit + " a clip may hold");
+            }
         }
         if (!keys.empty() && t < keys.back().time) {
             AssetFail(at, "keys must be in ascending time order");
@@ -88,22 +117,26 @@ std::shared_ptr<const KeyframeClip> KeyframeClip::Parse(const nlohmann::json& do
             document, "", {"length", "wrapMode", "position", "rotation", "scale", "events"});
         auto vectorKey = [](float t, glm::vec3 v) { return VectorKey{t, v}; };
         if (j.contains("position")) {
-            clip->position_ = ReadKeys<VectorKey>(j["position"], "position", vectorKey);
+            clip->position_ =
+                ReadKeys<VectorKey>(j["position"], "position", kMaxMetres, "m", vectorKey);
         }
         if (j.contains("rotation")) {
-            clip->rotation_ =
-                ReadKeys<RotationKey>(j["rotation"], "rotation", [](float t, glm::vec3 e) {
-                    return RotationKey{t, EulerToQuat(e)};
-                });
+            clip->rotation_ = ReadKeys<RotationKey>(j["rotation"], "rotation", kMaxDegrees,
+                                                    "degrees", [](float t, glm::vec3 e) {
+                                                        return RotationKey{t, EulerToQuat(e)};
+                                                    });
         }
         if (j.contains("scale")) {
-            clip->scale_ = ReadKeys<VectorKey>(j["scale"], "scale", vectorKey);
+            clip->scale_ = ReadKeys<VectorKey>(j["scale"], "scale", kMaxScale, "times", vectorKey);
         }
         float lastKey = std::max(
             {LastTime(clip->position_), LastTime(clip->rotation_), LastTime(clip->scale_)});
         clip->length_ = AssetOptional(j, "length", "", lastKey, AssetNumber);
         if (!(clip->length_ > 0.0f)) {
             AssetFail("length", "a clip lasts more than 0 s (give \"length\" or keys after 0)");
+        }
+        if (!(clip->length_ <= kMaxSeconds)) {
+            AssetFail("length", "a clip lasts at most " + Limit(kMaxSeconds) + " s");
         }
         if (lastKey > clip->length_) {
             AssetFail("length", "keys run to " + std::to_string(lastKey) +

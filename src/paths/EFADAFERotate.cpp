@@ -1,4 +1,4 @@
-#include "rides/EFADAFERotate.h"
+#include "paths/EFADAFERotate.h"
 
 #include "platform/core/Registry.h"
 #include "platform/tween/Tween.h"

@@ -1,11 +1,11 @@
-#include "rides/WalkForwardPteroAirplane.h"
+#include "paths/WalkForwardPteroAirplane.h"
 
 #include "platform/core/Registry.h"
 #include "platform/core/Time.h"
-#include "rides/detail/Motion.h"
+#include "paths/detail/Motion.h"
 
 using namespace platform;
-using namespace rides::detail;
+using namespace paths::detail;
 
 REGISTER_SCRIPT(
     WalkForwardPteroAirplane, field("start", &WalkForwardPteroAirplane::start),

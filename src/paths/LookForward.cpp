@@ -1,4 +1,4 @@
-#include "rides/LookForward.h"
+#include "paths/LookForward.h"
 
 #include "platform/core/Registry.h"
 

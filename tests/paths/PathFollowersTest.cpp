@@ -5,10 +5,10 @@
 #include <set>
 
 #include "platform/core/Time.h"
-#include "rides/MovePlayerWithWaitTime.h"
+#include "paths/MovePlayerWithWaitTime.h"
 #include "rides/RideWorld.h"
-#include "rides/WalkForward.h"
-#include "rides/WalkForwardPteroAirplane.h"
+#include "paths/WalkForward.h"
+#include "paths/WalkForwardPteroAirplane.h"
 
 using namespace platform;
 using ridetest::json;

@@ -7,7 +7,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 
-namespace rides::detail {
+namespace paths::detail {
 
 // Positions closer than this (squared metres, a distance of 0.00001 m) count
 // as the same point.
@@ -85,4 +85,4 @@ inline void FollowLoop(platform::SceneObject& self, const glm::vec3& goal, const
     }
 }
 
-}  // namespace rides::detail
+}  // namespace paths::detail

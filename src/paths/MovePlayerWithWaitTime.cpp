@@ -1,12 +1,12 @@
-#include "rides/MovePlayerWithWaitTime.h"
+#include "paths/MovePlayerWithWaitTime.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Time.h"
-#include "rides/detail/Motion.h"
+#include "paths/detail/Motion.h"
 
 using namespace platform;
-using namespace rides::detail;
+using namespace paths::detail;
 
 REGISTER_SCRIPT(MovePlayerWithWaitTime, field("lookAt", &MovePlayerWithWaitTime::lookAt),
                 field("positions", &MovePlayerWithWaitTime::positions),
