@@ -146,6 +146,7 @@ LocalAnalyticsService::~LocalAnalyticsService() {
     }
     // A post still running is cancelled with the request; its events stay for the next start.
     inFlight_.reset();
+    TraceAcknowledged();
 }
 
 std::filesystem::path LocalAnalyticsService::EventFile(const std::filesystem::path& dataDirectory) {
@@ -275,7 +276,23 @@ void LocalAnalyticsService::ReadPreferences() {
     }
 }
 
+void LocalAnalyticsService::TraceAcknowledged() {
+    if (!acknowledgedWaiting_.load(std::memory_order_acquire)) {
+        return;
+    }
+    std::vector<nlohmann::json> batches;
+    {
+        std::lock_guard lock(mutex_);
+        batches.swap(acknowledged_);
+        acknowledgedWaiting_.store(false, std::memory_order_relaxed);
+    }
+    for (nlohmann::json& batch : batches) {
+        Trace::Emit("analytics.sent", std::move(batch));
+    }
+}
+
 void LocalAnalyticsService::Pump() {
+    TraceAcknowledged();
     if (--framesToPreferences_ <= 0 || !preferencesRead_) {
         framesToPreferences_ = FramesBetweenPreferenceReads;
         ReadPreferences();
@@ -381,9 +398,10 @@ void LocalAnalyticsService::Finish(const io::WebResult& result) {
         failures_ = 0;
         retryAt_ = {};
         pendingSince_ = now;
-        Trace::Emit(
-            "analytics.sent",
+        std::lock_guard lock(mutex_);
+        acknowledged_.push_back(
             {{"first", inFlightFirst_}, {"last", inFlightLast_}, {"count", inFlightCount_}});
+        acknowledgedWaiting_.store(true, std::memory_order_release);
         return;
     }
     if (result.IsHttpError() && status >= 400 && status < 500 && status != 408 && status != 429) {
