@@ -152,5 +152,27 @@ TEST(GameToClickHouseTest, AGameKilledMidBatchSendsItAgainAndItIsStoredOnce) {
         << "no number lost between the runs";
 }
 
+// The player's "Send usage statistics" off (the preference 0): the game posts nothing and
+// keeps nothing, though an endpoint is set.
+TEST(GameToClickHouseTest, WithUsageStatisticsOffNothingIsSentOrKept) {
+    std::atomic<int> posts{0};
+    testutil::HttpTestServer endpoint;
+    endpoint.Server().Post("/v1/logs", [&](const httplib::Request&, httplib::Response& res) {
+        ++posts;
+        res.status = 200;
+    });
+    endpoint.Start();
+    testutil::TempDir data;
+    const auto trace = data.Path() / "trace.jsonl";
+    std::vector<std::string> args = GameArgs(data, endpoint.Url("/v1/logs"), trace, "6");
+    args.insert(args.end(), {"--pref", "PrefSendUsageStatistics=0"});
+    auto r = testutil::RunDinopark(args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const GameTrace t = ReadTrace(trace);
+    EXPECT_TRUE(t.logged.empty()) << "no event numbered for sending";
+    EXPECT_EQ(posts.load(), 0);
+    EXPECT_TRUE(testutil::ReadAll(data.Path() / "analytics.jsonl").empty());
+}
+
 }  // namespace
 }  // namespace collecttest
