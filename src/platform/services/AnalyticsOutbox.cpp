@@ -125,12 +125,7 @@ void AnalyticsOutbox::LoadLocked() {
         }
         waiting_.push_back(std::move(*event));
     }
-    while (waiting_.size() > capacity_) {
-        done_ = waiting_.front().seq;
-        waiting_.pop_front();
-        ++dropped_;
-        ++deadLines_;
-    }
+    DropOverflowLocked();
     CompactLocked(renumbered);
 }
 
@@ -138,11 +133,7 @@ std::uint64_t AnalyticsOutbox::Add(const std::string& session, std::string_view 
                                    nlohmann::json param, nlohmann::json value) {
     std::lock_guard lock(mutex_);
     const std::uint64_t seq = AppendLocked(session, name, std::move(param), std::move(value));
-    if (waiting_.size() > capacity_) {
-        done_ = waiting_.front().seq;
-        waiting_.pop_front();
-        ++dropped_;
-        ++deadLines_;
+    if (DropOverflowLocked()) {
         WriteMarkLocked();
         CompactLocked(false);
     }
@@ -215,12 +206,7 @@ std::vector<AnalyticsOutbox::Event> AnalyticsOutbox::Oldest(std::size_t count,
         dropped_ = 0;
         AppendLocked(session, "analytics_dropped", "count", dropped);
         // The report itself may push the oldest out: that one is counted for the next.
-        if (waiting_.size() > capacity_) {
-            done_ = waiting_.front().seq;
-            waiting_.pop_front();
-            ++dropped_;
-            ++deadLines_;
-        }
+        DropOverflowLocked();
         WriteMarkLocked();
     }
     const std::size_t n = std::min(count, waiting_.size());
@@ -254,6 +240,18 @@ void AnalyticsOutbox::Clear() {
 std::size_t AnalyticsOutbox::Size() const {
     std::lock_guard lock(mutex_);
     return waiting_.size();
+}
+
+bool AnalyticsOutbox::DropOverflowLocked() {
+    bool dropped = false;
+    while (waiting_.size() > capacity_) {
+        done_ = waiting_.front().seq;
+        waiting_.pop_front();
+        ++dropped_;
+        ++deadLines_;
+        dropped = true;
+    }
+    return dropped;
 }
 
 void AnalyticsOutbox::WriteMarkLocked() {
