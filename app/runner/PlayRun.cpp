@@ -14,6 +14,7 @@
 #include "platform/gfx/DrawStage.h"
 #include "platform/gfx/SceneRenderer.h"
 #include "platform/host/Window.h"
+#include "platform/input/BackKey.h"
 
 namespace runner {
 
@@ -68,6 +69,9 @@ int PlayCommand(const RunOptions& given) {
             controls.Handle(e, engine, quit);
         }
         if (quit) {
+            break;
+        }
+        if (platform::BackKey::QuitRequested()) {
             break;
         }
         controls.Frame();

@@ -3,11 +3,13 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <sstream>
 
 #include "platform/core/AtomicFile.h"
 #include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/synth/Synthesizer.h"
 
 namespace platform {
 
@@ -56,7 +58,20 @@ void Read(ClipList& list, const std::filesystem::path& file) {
             if (list.byName.count(name)) {
                 throw std::runtime_error(at + ": a second clip named \"" + name + "\"");
             }
-            list.clips.emplace_back(name, c["length"].get<double>());
+            const double length = c["length"].get<double>();
+            if (!(length <= AudioClip::kMaxLength)) {
+                // The rest of the list is sound: only this clip is refused, and it keeps
+                // its place so that scenes naming it still load.
+                std::ostringstream seconds;
+                seconds << length;
+                std::string why = file.string() + ": " + at + " (\"" + name + "\"): a length of " +
+                                  seconds.str() + " s is over the limit of " +
+                                  std::to_string(static_cast<int>(AudioClip::kMaxLength)) + " s";
+                Log::Error("audio clips: " + why + "; a neutral tone plays in its place");
+                list.clips.emplace_back(name, std::move(why));
+            } else {
+                list.clips.emplace_back(name, length);
+            }
             list.byName[name] = &list.clips.back();
         }
     } catch (const std::exception& e) {
@@ -79,9 +94,18 @@ ClipList& Current() {
     return it->second;
 }
 
+// The neutral tone of a refused clip, made once for the process.
+const SynthSound& StandIn() {
+    static const SynthSound sound{Synthesizer::NeutralTone(AudioClip::kStandInLength), true};
+    return sound;
+}
+
 }  // namespace
 
 const SynthSound& AudioClip::Sound() const {
+    if (!refused_.empty()) {
+        return StandIn();
+    }
     const SynthSound* s = sound_.load(std::memory_order_acquire);
     if (!s) {
         // The bank makes a sound once; two threads racing here get the same one.
@@ -92,6 +116,9 @@ const SynthSound& AudioClip::Sound() const {
 }
 
 const SynthSound* AudioClip::MadeSound() const {
+    if (!refused_.empty()) {
+        return &StandIn();
+    }
     const SynthSound* s = sound_.load(std::memory_order_acquire);
     if (!s && (s = SoundBank::Made(name_, length_))) {
         sound_.store(s, std::memory_order_release);
@@ -100,6 +127,9 @@ const SynthSound* AudioClip::MadeSound() const {
 }
 
 bool AudioClip::MakeSome(double budgetSeconds) const {
+    if (!refused_.empty()) {
+        return true;
+    }
     return MadeSound() || SoundBank::MakeSome(name_, length_, budgetSeconds);
 }
 
@@ -124,6 +154,7 @@ const AudioClip* AudioClip::Define(std::string_view name, double seconds) {
     ClipList& list = Current();
     if (auto it = list.byName.find(name); it != list.byName.end()) {
         it->second->length_ = seconds;
+        it->second->refused_.clear();
         it->second->sound_.store(nullptr);
         return it->second;
     }

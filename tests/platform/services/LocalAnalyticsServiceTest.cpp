@@ -1,3 +1,4 @@
+#include "common/TraceCapture.h"
 #include "platform/services/LocalAnalyticsService.h"
 
 #include <gtest/gtest.h>

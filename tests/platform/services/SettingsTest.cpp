@@ -47,6 +47,7 @@ TEST(SettingsTest, TheShippedFileHoldsEverySettingTheServicesRead) {
         {"display.lens_k2", Settings::Type::Number},
         {"display.lens_separation_mm", Settings::Type::Number},
         {"display.screen_width_mm", Settings::Type::Number},
+        {"clock.now", Settings::Type::Text},
     };
     for (const auto& [key, type] : expected) {
         ASSERT_TRUE(settings.Has(key)) << key;
