@@ -10,6 +10,7 @@
 
 #include "ServiceTestSupport.h"
 #include "common/HttpTestServer.h"
+#include "common/LogCapture.h"
 #include "common/TempDir.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Log.h"
@@ -163,7 +164,7 @@ TEST_F(AnalyticsSendingTest, FailuresAreRetriedWithGrowingWaitsAndRetryAfterIsHo
 
 TEST_F(AnalyticsSendingTest, ABatchRefusedWithA4xxIsDroppedWithOneWarningAndTheRestGoes) {
     endpoint_.Answer({400});
-    LogCapture log;
+    platform::LogCapture log;
     LocalAnalyticsService analytics(Options());
     for (int i = 0; i < 6; ++i) {
         analytics.LogEvent("Menu", "mode", "3D");
