@@ -133,8 +133,9 @@ std::uint64_t AnalyticsOutbox::Add(const std::string& session, std::string_view 
                                    nlohmann::json param, nlohmann::json value) {
     std::lock_guard lock(mutex_);
     const std::uint64_t seq = AppendLocked(session, name, std::move(param), std::move(value));
+    // No mark is written here: a crash before the next one reloads the dropped events, and the
+    // load drops the same oldest ones again and counts them. The game thread pays no flush.
     if (DropOverflowLocked()) {
-        WriteMarkLocked();
         CompactLocked(false);
     }
     return seq;
@@ -271,8 +272,9 @@ void AnalyticsOutbox::CompactLocked(bool force) {
     for (const Event& event : waiting_) {
         text += LineOf(event);
     }
-    // The mark is written first (callers do): a crash between the two leaves done lines
-    // that the mark already covers, never a waiting event lost.
+    // The mark first: a crash between the two leaves done lines that the mark already
+    // covers, never a waiting event lost nor a drop uncounted.
+    WriteMarkLocked();
     if (!WriteFileAtomically(EventFile(directory_), text)) {
         return;
     }

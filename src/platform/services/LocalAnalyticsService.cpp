@@ -185,17 +185,19 @@ void LocalAnalyticsService::LogEvent(std::string_view name, std::string_view par
 
 void LocalAnalyticsService::Record(std::string_view name, nlohmann::json parameter,
                                    nlohmann::json value) {
-    bool sending = false;
-    {
-        std::lock_guard lock(mutex_);
-        sending = sending_;
-    }
     nlohmann::json seq = nullptr;
-    if (sending) {
-        seq = outbox_.Add(session_, name, parameter, value);
-        if (outbox_.Size() >= options_.batchSize) {
-            Kick();
+    bool full = false;
+    {
+        // Held across the append, so that an event never slips in after the switch went off.
+        std::lock_guard lock(mutex_);
+        if (sending_) {
+            seq = outbox_.Add(session_, name, parameter, value);
+            full = outbox_.Size() >= options_.batchSize;
+            kicked_ = kicked_ || full;
         }
+    }
+    if (full) {
+        wake_.notify_all();
     }
     // Events may come from any thread; Emit hands those from a worker over to
     // the game thread itself, so no Enabled() test here.
@@ -203,14 +205,6 @@ void LocalAnalyticsService::Record(std::string_view name, nlohmann::json paramet
                                     {"param", std::move(parameter)},
                                     {"value", std::move(value)},
                                     {"seq", seq}});
-}
-
-void LocalAnalyticsService::Kick() {
-    {
-        std::lock_guard lock(mutex_);
-        kicked_ = true;
-    }
-    wake_.notify_all();
 }
 
 void LocalAnalyticsService::Flush() {
@@ -230,9 +224,11 @@ void LocalAnalyticsService::SetSending(bool on) {
         }
         sending_ = on;
         kicked_ = true;
+        if (!on) {
+            outbox_.Clear();
+        }
     }
     if (!on) {
-        outbox_.Clear();
         Log::Debug("analytics: usage statistics switched off; the outbox is emptied");
     }
     wake_.notify_all();

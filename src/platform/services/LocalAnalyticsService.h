@@ -102,7 +102,6 @@ class LocalAnalyticsService : public AnalyticsService {
     void Finish(const io::WebResult& result);
     void BackOff(Clock::time_point now, std::optional<double> serverSeconds);
     void Loop();
-    void Kick();
     void ReadPreferences();
     void TraceAcknowledged();
 
