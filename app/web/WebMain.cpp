@@ -336,6 +336,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void dp_page_visibility(int hidden) {
     engine.SetApplicationPaused(hidden != 0);
     if (hidden) {
         engine.Preferences().Save();
+        // Pending analytics leave now (keepalive), while the page may still send.
+        platform::services::Services::Analytics().Pump();
     }
     if (gPage->options.command == web::PageOptions::Command::Play) {
         hidden ? StopSound(*gPage) : StartSound(*gPage);
