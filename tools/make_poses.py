@@ -448,7 +448,25 @@ def pteranodon():
         perch.key("head", t, [10 + 4 * wave(t, 1.5), 25 * wave(t, 3.0), 0])
         perch.key("legsL", t, [-70, 0, 0])
         perch.key("legsR", t, [-70, 0, 0])
-    poses["Idle"] = perch
+    poses["Perch"] = perch
+    # On its path: a few strong beats, then a long glide, over and over.
+    cruise = Pose(6.3, True)
+    for i in range(64):
+        t = 6.3 * i / 63
+        ramp_out = min(1.0, max(0.0, (2.0 - t) / 0.4))
+        ramp_in = min(1.0, max(0.0, (t - 5.9) / 0.4))
+        beat = smooth(max(ramp_out, ramp_in))
+        w = wave(t, 0.9)
+        cruise.key("wingL", t, [0, 0, 38 * beat * w + (1 - beat) * (4 + 3 * wave(t, 2.1))])
+        cruise.key("wingR", t, [0, 0, -38 * beat * w - (1 - beat) * (4 + 3 * wave(t, 2.1))])
+        tip = 23 * beat * wave(t, 0.9, -0.12) + (1 - beat) * 3 * wave(t, 1.05)
+        cruise.key("wingTipL", t, [0, 0, tip])
+        cruise.key("wingTipR", t, [0, 0, -tip])
+        cruise.key("body", t, [3 * beat * w, 0, 5 * (1 - beat) * wave(t, 6.3, 0.25)], position=[0, -0.12 * beat * w, 0])
+        cruise.key("head", t, [-3 * beat * w, 12 * (1 - beat) * wave(t, 6.3), 0])
+        cruise.key("legsL", t, [15, 0, 0])
+        cruise.key("legsR", t, [15, 0, 0])
+    poses["Idle"] = cruise
     # Landing: wings spread and cupped, legs reaching forward.
     land = Pose(2.0, False)
     for i in range(21):

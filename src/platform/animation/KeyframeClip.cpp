@@ -158,12 +158,12 @@ std::shared_ptr<const KeyframeClip> KeyframeClip::Parse(const nlohmann::json& do
                 Channel channel;
                 channel.pivot = pivot;
                 if (k.contains("position")) {
-                    channel.position =
-                        ReadKeys<VectorKey>(k["position"], at + ".position", vectorKey);
+                    channel.position = ReadKeys<VectorKey>(k["position"], at + ".position",
+                                                           kMaxMetres, "m", vectorKey);
                 }
                 if (k.contains("rotation")) {
-                    channel.rotation =
-                        ReadKeys<RotationKey>(k["rotation"], at + ".rotation", rotationKey);
+                    channel.rotation = ReadKeys<RotationKey>(k["rotation"], at + ".rotation",
+                                                             kMaxDegrees, "degrees", rotationKey);
                 }
                 lastKey =
                     std::max({lastKey, LastTime(channel.position), LastTime(channel.rotation)});
