@@ -56,10 +56,10 @@ GAITS = {
         "Run": dict(length=0.6, stride=2.4, duty=0.4, lift=0.18, plants=[0.75, 0.25], bob=0.03),
     },
     "Triceratops": {
-        "Walk": dict(length=1.5, stride=1.8, duty=0.7, lift=0.1, plants=[0.0, 0.25, 0.5, 0.75], bob=0.015),
+        "Walk": dict(length=1.5, stride=1.4, duty=0.7, lift=0.08, plants=[0.0, 0.25, 0.5, 0.75], bob=0.01),
     },
     "Stegosaurus": {
-        "Walk": dict(length=1.6, stride=1.6, duty=0.7, lift=0.1, plants=[0.0, 0.25, 0.5, 0.75], bob=0.015),
+        "Walk": dict(length=1.6, stride=1.3, duty=0.7, lift=0.08, plants=[0.0, 0.25, 0.5, 0.75], bob=0.01),
     },
     "Brachiosaurus": {
         "Walk": dict(length=2.4, stride=3.0, duty=0.72, lift=0.07, plants=[0.0, 0.25, 0.5, 0.75], bob=0.01),
@@ -151,7 +151,7 @@ def crouch(legs, gait):
     """How far the hips sink so that every leg reaches its farthest foot."""
     need = 0.0
     for leg in legs:
-        reach = leg.reach() * 0.97
+        reach = leg.reach() * 0.985
         far = gait["stride"] * gait["duty"] / 2 + abs(leg.ankle[2] - leg.hip[2])
         height = leg.hip[1] - leg.ankle[1]
         if far < reach:
@@ -214,7 +214,7 @@ class Body:
         self.hip_height = hips[1]
         self.legs = []
         if self.quad:
-            for side, bend_f, bend_h in (("L", -1, 1), ("R", -1, 1)):
+            for side, bend_f, bend_h in (("L", 1, 1), ("R", 1, 1)):
                 for upper, lower, bend in (("hindLeg", "hindShin", bend_h), ("frontLeg", "frontShin", bend_f)):
                     hip = self.pivots[upper + side]["at"]
                     knee = self.pivots[lower + side]["at"]
