@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "ads/AdsTest.h"
 #include "ads/AdvertisingBanner.h"
 #include "ads/DisableSoundsOnAd.h"
 #include "common/TestWorld.h"
@@ -97,8 +96,9 @@ TEST_F(AdvertisingTest, StartInitialisesTheServiceAndKeepsAnInterstitialAndAHidd
     EXPECT_TRUE(Services::Advertising().IsInterstitialReady());
     EXPECT_EQ(Reported(), (std::vector<std::string>{"inter_request"}));
 
-    // The diagnostics button shows what the service was initialised with.
-    object->AddComponent<AdsTest>()->OnClick();
+    // The service's own check shows what it was initialised with.
+    Services::Advertising().SetAdaptersDebug(true);
+    Services::Advertising().ValidateIntegration();
     EXPECT_TRUE(world.log.Contains("application key: 8 hexadecimal digits"));
     EXPECT_TRUE(world.log.Contains("ad units: interstitial, banner"));
     EXPECT_TRUE(world.log.Contains("adapter debug output on"));
@@ -111,7 +111,7 @@ TEST_F(AdvertisingTest, TheBannerGoesWhereTheSceneSaysAndAPauseReachesTheService
     Start();
     world.Step();
     EXPECT_EQ(Traced("ad.banner.load", "position"), (std::vector<nlohmann::json>{"bottom"}));
-    object->AddComponent<AdsTest>()->OnClick();
+    Services::Advertising().SetAdaptersDebug(true);
     world.Engine().SetApplicationPaused(true);
     world.Engine().SetApplicationPaused(false);
     EXPECT_TRUE(world.log.Contains("advertising adapter: paused"));
