@@ -161,3 +161,45 @@ TEST(MenuControlsTest, TheFirstLaunchStartsTheCalendarAndABadClockSettingIsOneEr
         << "the device's clock is used";
     EXPECT_EQ(Visit::Preferences().GetInt("DayCount"), 3);
 }
+
+// The comfort settings and the usage statistics sit beside language and
+// captions, switch by tap in 3D and by gaze in VR, and are kept.
+TEST(MenuControlsTest, TheSettingsSwitchByTapAndByGazeAndAreKept) {
+    struct Case {
+        int vr;
+        const char* how;  // the input action on a switch
+    };
+    for (const Case c : {Case{0, "tap"}, Case{1, "gaze"}}) {
+        SCOPED_TRACE(c.how);
+        Visit menu;
+        Screen::SetSize(1280, 720);
+        menu.Open("Menu", {{"PrefVRMode", c.vr}});
+        menu.Play(std::string(R"([{"at": 1.0, ")") + c.how + R"(": "SettingsButton"},
+            {"at": 3.5, "gaze": null},
+            {"at": 4.0, ")" +
+                  c.how + R"(": "/Canvas/Settings/ComfortVignette"},
+            {"at": 6.5, "gaze": null},
+            {"at": 7.0, ")" +
+                  c.how + R"(": "/Canvas/Settings/Turning"},
+            {"at": 9.5, "gaze": null},
+            {"at": 10.0, ")" +
+                  c.how + R"(": "/Canvas/Settings/UsageStatistics"},
+            {"at": 12.5, "gaze": null}])");
+        menu.world.RunUntil(3.6);
+        EXPECT_EQ(menu.Get<Text>("/Canvas/Settings/ComfortVignette/Text").GetText(),
+                  "Comfort vignette: on");
+        EXPECT_EQ(menu.Get<Text>("/Canvas/Settings/UsageStatistics/Text").GetText(),
+                  "Send usage statistics: on");
+        menu.world.RunUntil(13.0);
+        for (const char* key : {"PrefComfortVignette", "PrefSnapTurn", "PrefSendUsageStatistics"}) {
+            EXPECT_EQ(Visit::Preferences().GetInt(key, -1), 0) << key;
+        }
+        EXPECT_EQ(menu.Get<Text>("/Canvas/Settings/Turning/Text").GetText(), "Turning: smooth");
+        EXPECT_EQ(menu.Get<Text>("/Canvas/Settings/UsageStatistics/Text").GetText(),
+                  "Send usage statistics: off");
+        Visit::Preferences().SetInt("Language", 3);
+        menu.world.Step();
+        EXPECT_EQ(menu.Get<Text>("/Canvas/Settings/ComfortVignette/Text").GetText(),
+                  "Komfort-Vignette: aus");
+    }
+}
