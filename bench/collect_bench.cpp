@@ -1,8 +1,8 @@
 // The collector under load: 10,000 phones of 50 events each (random batch sizes, a tenth of
 // the batches sent twice, 1,024 phones at once) through one collector pinned to one core,
 // into a local ClickHouse (started here, on free ports, with a data folder of its own).
-// Reports events a second of wall time, events per second of the collector's own CPU time, and the
-// 99th percentile answer time the phones saw. One iteration: the load is the measurement.
+// Reports events a second of wall time, events per second of the collector's own CPU time,
+// and the 99th percentile answer time the phones saw. One iteration: the load is the measurement.
 //
 //   bench_collect_bench [--benchmark_...]  (env DP_COLLECT_CORE picks the core, default 3;
 //   DP_COLLECT_PHONES the phones, default 10000)
