@@ -308,7 +308,7 @@ class Body:
             feet = []
             for leg, plant in zip(self.legs, g["plants"]):
                 dz, lift, u = foot_path((phase - plant) % 1.0, g, self.hip_height)
-                tilt = 25 * math.sin(math.pi * u) if u else 0.0
+                tilt = 15 * math.sin(math.pi * u) if u else 0.0
                 feet.append((dz, lift, tilt))
             sway = 5 if kind == "Walk" else 3
             self.body_waves(pose, t, head_pitch=(-2 if kind == "Walk" else 6) + 3 * math.cos(4 * math.pi * phase),
