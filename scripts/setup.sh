@@ -14,6 +14,7 @@ packages=(build-essential cmake ninja-build pkg-config
   libopenal-dev
   xvfb xauth libx11-dev imagemagick
   emscripten node-acorn chromium-headless-shell openssl
+  clickhouse-server clickhouse-client libcli11-dev zlib1g-dev
   clang-14 libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
