@@ -1,8 +1,10 @@
 #include "platform/audio/AudioClip.h"
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <mutex>
+#include <utility>
 
 #include "platform/core/AtomicFile.h"
 #include "platform/core/JsonReader.h"
@@ -81,26 +83,20 @@ ClipList& Current() {
 
 }  // namespace
 
-const SynthSound& AudioClip::Sound() const {
-    const SynthSound* s = sound_.load(std::memory_order_acquire);
-    if (!s) {
-        // The bank makes a sound once; two threads racing here get the same one.
-        s = &SoundBank::Get(name_, length_);
-        sound_.store(s, std::memory_order_release);
-    }
-    return *s;
+std::shared_ptr<const SynthSound> AudioClip::Sound() const {
+    return SoundBank::Get(name_, length_);
 }
 
-const SynthSound* AudioClip::MadeSound() const {
-    const SynthSound* s = sound_.load(std::memory_order_acquire);
-    if (!s && (s = SoundBank::Made(name_, length_))) {
-        sound_.store(s, std::memory_order_release);
-    }
-    return s;
+std::shared_ptr<const SynthSound> AudioClip::MadeSound() const {
+    return SoundBank::Made(name_, length_);
 }
 
 bool AudioClip::MakeSome(double budgetSeconds) const {
-    return MadeSound() || SoundBank::MakeSome(name_, length_, budgetSeconds);
+    return SoundBank::MakeSome(name_, length_, budgetSeconds);
+}
+
+std::unique_ptr<SoundStream> AudioClip::OpenStream() const {
+    return SoundBank::Stream(name_, length_);
 }
 
 const AudioClip* AudioClip::Find(std::string_view name) {
@@ -124,7 +120,6 @@ const AudioClip* AudioClip::Define(std::string_view name, double seconds) {
     ClipList& list = Current();
     if (auto it = list.byName.find(name); it != list.byName.end()) {
         it->second->length_ = seconds;
-        it->second->sound_.store(nullptr);
         return it->second;
     }
     list.clips.emplace_back(std::string(name), seconds);
@@ -135,6 +130,18 @@ const AudioClip* AudioClip::Define(std::string_view name, double seconds) {
 std::string AudioClip::ListProblem() {
     std::lock_guard lock(ListMutex());
     return Current().problem;
+}
+
+namespace {
+std::vector<const AudioClip*>& Named() {
+    static std::vector<const AudioClip*> named;
+    return named;
+}
+}  // namespace
+
+std::vector<const AudioClip*> AudioClip::TakeNamed() {
+    std::lock_guard lock(ListMutex());
+    return std::exchange(Named(), {});
 }
 
 bool FieldTraits<const AudioClip*>::Read(const nlohmann::json& j, const AudioClip*& out,
@@ -150,6 +157,10 @@ bool FieldTraits<const AudioClip*>::Read(const nlohmann::json& j, const AudioCli
     const std::string name = j.get<std::string>();
     if (const AudioClip* clip = AudioClip::Find(name)) {
         out = clip;
+        std::lock_guard lock(ListMutex());
+        if (std::find(Named().begin(), Named().end(), clip) == Named().end()) {
+            Named().push_back(clip);
+        }
         return true;
     }
     std::string problem = AudioClip::ListProblem();

@@ -205,7 +205,8 @@ TEST_F(AudioMixerTest, VolumePitchAndOneShotsReachTheSamples) {
     const Wav w = Finish();
 
     auto clip = [](const char* name, size_t i) {
-        const auto& pcm = AudioClip::Find(name)->Sound().samples;
+        const auto sound = AudioClip::Find(name)->Sound();
+        const auto& pcm = sound->samples;
         return i < pcm.size() ? pcm[i] / 32768.0f : 0.0f;
     };
     const float kCentre = 0.70710678f;
