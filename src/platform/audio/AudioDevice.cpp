@@ -115,19 +115,23 @@ struct Preparer {
             }
             return true;
         };
-        while (!wanted.empty() && left() > 0.0) {
-            if (!make(wanted.front())) {
-                return false;
+        // A clip the mixer met unmade is being heard: it is made whole now, so
+        // that it sounds from the next frame (a short clip is a few
+        // milliseconds of work), whatever the budget.
+        for (const AudioClip* clip : wanted) {
+            clip->MakeSome(1e9);
+            if (auto made = clip->MadeSound()) {
+                held.push_back(std::move(made));
             }
-            wanted.erase(wanted.begin());
         }
+        wanted.clear();
         while (done < todo.size() && left() > 0.0) {
             if (!make(todo[done])) {
                 return false;
             }
             ++done;
         }
-        return wanted.empty() && done == todo.size();
+        return done == todo.size();
     }
 
     ~Preparer() {

@@ -19,10 +19,10 @@ class AudioDevice {
     // Stops streaming and closes the device; safe without a Start.
     static void Stop();
     // Where the platform has no threads (the browser page), the clips are
-    // made here between frames instead, so that no frame waits for one: for
-    // about `budgetSeconds` of wall time, first the clips the mixer found
-    // unmade (in the order it met them; they sound once made), then the rest
-    // of the scene's, shortest first. True once the scene's clips are made
+    // made here between frames instead: first, whole, the clips the mixer
+    // found unmade (they are being heard: they sound from the next frame),
+    // then the rest of the scene's for about `budgetSeconds` of wall time,
+    // shortest first. True once the scene's clips are made
     // (a later scene brings more); does nothing (false) while no device is open.
     static bool MakeClips(double budgetSeconds);
 };
