@@ -69,9 +69,10 @@ int main(int argc, char** argv) {
             stale += !found;
         }
         if (stale > 0) {
-            std::printf("%s: %d clips missing or for older recipes (found when first played; "
-                        "run dinopark_peaks to list them)\n",
-                        file.string().c_str(), stale);
+            std::printf(
+                "%s: %d clips missing or for older recipes (found when first played; "
+                "run dinopark_peaks to list them)\n",
+                file.string().c_str(), stale);
         }
         if (wrong > 0) {
             return 1;
