@@ -22,8 +22,8 @@ e.g. a ride's start button tapped) is played by both.
 The browser first runs a page's program as its quick compiler made it and optimises what
 runs often over the next moments, in the background; a timed run packs 50 s of riding
 into some 25 ms, over before that, whereas a player's ride comes a minute after the page
-opened. So the page makes each timed run RUNS times in one load (runs=, default 8) and its
-figure is the median of the runs after the first WARM (default 3), optimised code as a
+opened. So the page makes each timed run RUNS times in one load (runs=, default 20) and its
+figure is the median of the runs after the first WARM (default 5), optimised code as a
 player's frames run it. The whole comparison is made K times in series (--series, default
 5), native and page one after the other each time; it prints each series' ratio and their
 spread (the largest less the smallest, over the smallest).
@@ -218,8 +218,8 @@ def main():
     parser.add_argument("--seconds", type=float, default=30)
     parser.add_argument("--until", type=float)
     parser.add_argument("--input")
-    parser.add_argument("--runs", type=int, default=8)
-    parser.add_argument("--warm", type=int, default=3)
+    parser.add_argument("--runs", type=int, default=20)
+    parser.add_argument("--warm", type=int, default=5)
     parser.add_argument("--series", type=int, default=5)
     parser.add_argument("--menu", type=float, metavar="S",
                         help="instead: the start's figures (start button, splash, the frames "
