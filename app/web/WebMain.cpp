@@ -12,9 +12,9 @@
 // and give the head and the eyes' views (its compositor undoes the lenses);
 // elsewhere the phone's orientation is the head and the game draws its own
 // stereo and lens pass. Main runs as soon as the program is loaded and makes
-// everything up to the first frame; the start screen's tap (dp_page_play)
-// opens the sound device (a browser lets an audio context run only after a
-// gesture) and starts the frames. The device closes while the page is
+// everything up to the first frame, the sound device included; the start
+// screen's tap (dp_page_play) lets the device run (a browser lets an audio
+// context run only after a gesture) and starts the frames. The device closes while the page is
 // hidden; the clips a scene can play are made a few milliseconds a frame
 // after it loads, and a clip sounds once it is made.
 //
@@ -484,8 +484,10 @@ int main(int argc, char** argv) {
         };
         // Ready, and waiting for the start screen's tap (dp_page_play): the
         // page calls main as soon as the program is loaded, so that the
-        // context, the shaders and the first scene's files are made before
-        // the player taps, and the tap only starts the frames.
+        // context, the shaders, the sound device and the first scene's files
+        // are made before the player taps. A browser holds an audio context
+        // made before any gesture suspended; the tap resumes it.
+        StartSound(page);
         return 0;
     }
     dp_page_started();
@@ -493,15 +495,19 @@ int main(int argc, char** argv) {
     return 0;
 }
 
-// The start screen's tap: sound opens within it (a browser lets audio run
-// only after a gesture) and the frames begin, the first one at once.
+// The start screen's tap: the sound device runs from it (a browser lets audio
+// run only after a gesture) and the frames begin, the first one at once.
 extern "C" EMSCRIPTEN_KEEPALIVE void dp_page_play() {
     if (!gPage || !gPage->run || gPage->started ||
         gPage->options.command != web::PageOptions::Command::Play) {
         return;
     }
     gPage->started = true;
-    StartSound(*gPage);
+    if (gPage->soundOn) {
+        dp_sound_opened();  // resumed within the tap
+    } else {
+        StartSound(*gPage);
+    }
     dp_page_started();
     emscripten_set_main_loop(Frame, 0, false);
 }
