@@ -14,9 +14,9 @@
 // stereo and lens pass. Main runs as soon as the program is loaded and makes
 // everything up to the first frame, the sound device included; the start
 // screen's tap (dp_page_play) lets the device run (a browser lets an audio
-// context run only after a gesture) and starts the frames. The device closes while the page is
-// hidden; the clips a scene can play are made a few milliseconds a frame
-// after it loads, and a clip sounds once it is made.
+// context run only after a gesture) and starts the frames. The device closes
+// while the page is hidden; the clips a scene can play are made a few
+// milliseconds a frame after it loads, and a clip sounds once it is made.
 //
 // A timed run (seconds=S) steps the fixed clock as fast as the page allows,
 // yielding to the browser every few milliseconds so that its requests and
