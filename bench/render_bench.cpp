@@ -2,8 +2,10 @@
 // scene state and submit it (SceneRenderer::Render without waiting for the
 // GL to finish) at 1280 x 720, in 3D mode and in VR mode (two eyes and the
 // lens pass), for each shipped scene; the draw calls per eye; and heap
-// allocations per frame in steady state. Targets: at most 1 ms in 3D and
-// 1.5 ms in VR, at most 200 draw calls per eye, no allocation per frame.
+// allocations per frame in steady state. Targets: IslandPark (the heaviest
+// scene) at most 40 us in 3D and 70 us in VR, at most 200 draw calls per eye,
+// no allocation per frame. BM_ManyMeshes/N is N mesh renderers in view (four
+// meshes, two materials): the cost per mesh submitted, at most 60 ns at 4,000.
 // BM_LlvmpipeFrame adds the wait for the picture itself: informative, as
 // the software rasteriser stands in for a GPU here.
 #include <benchmark/benchmark.h>
@@ -16,10 +18,13 @@
 #include "frame/CUtils.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/SceneObject.h"
 #include "platform/gfx/OffscreenTarget.h"
 #include "platform/gfx/SceneRenderer.h"
 #include "platform/gfx/detail/GL.h"
 #include "platform/host/OffscreenContext.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/Screen.h"
 #include "platform/services/Services.h"
 
@@ -117,7 +122,63 @@ void BM_LlvmpipeFrame(benchmark::State& state, const char* scene, bool vr) {
     Measure(state, scene, vr, true);
 }
 
+void BM_ManyMeshes(benchmark::State& state) {
+    if (!Graphics::Get().context) {
+        state.SkipWithError(("no OpenGL ES 3.0: " + Graphics::Get().error).c_str());
+        return;
+    }
+    const int count = static_cast<int>(state.range(0));
+    testutil::TempDir dir;
+    EngineOptions o;
+    o.dataDirectory = dir.Path();
+    auto engine = std::make_unique<Engine>(std::move(o));
+    Screen::SetSize(kWidth, kHeight);
+    SceneObject* eye = SceneObject::Create("Camera");
+    eye->SetTag("MainCamera");
+    eye->AddComponent<Camera>();
+    std::shared_ptr<Material> materials[2] = {std::make_shared<Material>("Stone"),
+                                              std::make_shared<Material>("Leaf")};
+    materials[1]->SetColor(Color{0.3f, 0.7f, 0.3f, 1.0f});
+    const char* meshes[4] = {"Cube", "Sphere", "Cylinder", "Cone"};
+    // A wall of them ahead, all in view.
+    const int columns = 80;
+    for (int i = 0; i < count; ++i) {
+        SceneObject* object = SceneObject::Create("Mesh");
+        object->SetPosition({(i % columns - columns / 2) * 1.5f, ((i / columns) % 50 - 25) * 1.5f,
+                             120.0f + (i / (columns * 50)) * 2.0f});
+        auto* renderer = object->AddComponent<MeshRenderer>();
+        renderer->mesh = meshes[i % 4];
+        renderer->sharedMaterial = materials[(i / 4) % 2];
+    }
+    engine->RunFrames(2);
+    gfx::SceneRenderer renderer;
+    gfx::OffscreenTarget target;
+    std::string error;
+    if (!renderer.Init({}, error) || !target.Resize(kWidth, kHeight, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (int i = 0; i < 5; ++i) {
+        renderer.Render(kWidth, kHeight, target.Framebuffer());
+        glFinish();
+    }
+    for (auto _ : state) {
+        renderer.Render(kWidth, kHeight, target.Framebuffer());
+        state.PauseTiming();
+        glFinish();
+        state.ResumeTiming();
+    }
+    const gfx::FrameStats& stats = renderer.Stats();
+    state.counters["drawn"] = stats.drawn;
+    state.counters["drawCallsPerEye"] = stats.drawCallsPerEye;
+    state.counters["perMesh"] = benchmark::Counter(
+        count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    engine->Shutdown();
+}
+
 }  // namespace
+
+BENCHMARK(BM_ManyMeshes)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 
 #define SCENE_BENCH(NAME)                                                                         \
     BENCHMARK_CAPTURE(BM_BuildAndSubmit, NAME##_3D, #NAME, false)->Unit(benchmark::kMicrosecond); \

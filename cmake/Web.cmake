@@ -6,7 +6,7 @@
 # that no other native header can be picked up by the cross compiler.
 set(DP_WEB_HEADERS ${CMAKE_BINARY_DIR}/web-headers)
 file(MAKE_DIRECTORY ${DP_WEB_HEADERS})
-foreach(name nlohmann glm tweeny stb)
+foreach(name nlohmann glm tweeny stb CLI)
   if(NOT EXISTS /usr/include/${name})
     message(FATAL_ERROR "the browser build needs /usr/include/${name} (scripts/setup.sh installs it)")
   endif()
@@ -18,6 +18,7 @@ target_include_directories(dp_web_headers SYSTEM INTERFACE
   ${CMAKE_SOURCE_DIR}/cmake/web/include ${DP_WEB_HEADERS})
 add_library(nlohmann_json::nlohmann_json ALIAS dp_web_headers)
 add_library(glm::glm ALIAS dp_web_headers)
+add_library(CLI11::CLI11 ALIAS dp_web_headers)
 add_library(Threads::Threads INTERFACE IMPORTED)
 
 # clang 14 warns of typeid on an expression with calls, which the engine means,
@@ -36,4 +37,5 @@ add_link_options(-fwasm-exceptions)
 set_property(GLOBAL PROPERTY DP_WEB_REPLACED
   src/platform/io/WebRequest.cpp
   src/platform/io/Picture.cpp
-  src/platform/services/detail/SerialWorker.cpp)
+  src/platform/services/detail/SerialWorker.cpp
+  src/platform/services/detail/Gzip.cpp)

@@ -1,35 +1,12 @@
 #include "app/runner/CommandLine.h"
 
-#include <charconv>
-#include <cmath>
+#include <CLI/CLI.hpp>
+#include <map>
+
+#include "app/runner/ValueRange.h"
 
 namespace runner {
 namespace {
-
-bool ParseNumber(const std::string& text, double& out) {
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    auto [ptr, ec] = std::from_chars(begin, end, out);
-    return ec == std::errc() && ptr == end && std::isfinite(out);
-}
-
-bool ParseSize(const std::string& text, int& width, int& height) {
-    auto x = text.find('x');
-    if (x == std::string::npos) {
-        return false;
-    }
-    double w = 0;
-    double h = 0;
-    if (!ParseNumber(text.substr(0, x), w) || !ParseNumber(text.substr(x + 1), h)) {
-        return false;
-    }
-    if (w < 1 || h < 1 || w > 16384 || h > 16384 || w != std::floor(w) || h != std::floor(h)) {
-        return false;
-    }
-    width = static_cast<int>(w);
-    height = static_cast<int>(h);
-    return true;
-}
 
 bool SplitPair(const std::string& text, std::pair<std::string, std::string>& out) {
     auto eq = text.find('=');
@@ -37,6 +14,137 @@ bool SplitPair(const std::string& text, std::pair<std::string, std::string>& out
         return false;
     }
     out = {text.substr(0, eq), text.substr(eq + 1)};
+    return true;
+}
+
+// What each command takes. CLI11 splits the words; the values are checked
+// here afterwards, in the order they were given, so that each refusal is the
+// game's own one line.
+struct Commands {
+    CLI::App app{"dinopark"};
+    std::map<std::string, CLI::App*> byName;
+    std::vector<std::string> paths;  // check's files
+
+    Commands() {
+        // --help is answered before parsing, wherever it stands.
+        app.set_help_flag();
+        app.add_flag("--version");
+        app.allow_extras();
+        app.require_subcommand(0, 1);
+        for (const char* name :
+             {"run", "shot", "play", "tour", "prefs", "notifications", "check"}) {
+            CLI::App* command = app.add_subcommand(name);
+            command->allow_extras();
+            byName[name] = command;
+        }
+        for (const char* name : {"run", "shot", "play"}) {
+            CLI::App* command = byName[name];
+            for (const char* option : {"--scene", "--scene-file", "--seconds", "--fps", "--size",
+                                       "--pref", "--set", "--trace", "--input", "--audio-out"}) {
+                Value(command, option);
+            }
+        }
+        for (const char* name : {"run", "shot", "play", "tour", "prefs", "notifications"}) {
+            Value(byName[name], "--data-dir");
+        }
+        Value(byName["shot"], "--at");
+        Value(byName["shot"], "--out");
+        Value(byName["tour"], "--shots");
+        byName["play"]
+            ->add_flag("--fullscreen")
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+        byName["check"]->add_option("paths", paths);
+    }
+
+    // An option with one value each time it is given; every occurrence is kept.
+    static void Value(CLI::App* command, const char* name) {
+        command->add_option(name)->expected(1)->multi_option_policy(
+            CLI::MultiOptionPolicy::TakeAll);
+    }
+};
+
+// Checks one value of `option` (as given) into `cl`; false with `error` set.
+bool Take(const std::string& option, const std::string& v, CommandLine& cl, bool& sawScene,
+          std::string& error) {
+    const bool isShot = cl.command == "shot";
+    const bool isPlay = cl.command == "play";
+    RunOptions& run = cl.run;
+    if (option == "--data-dir" || option == "--shots") {
+        if (v.empty()) {
+            error = option + " needs a folder";
+            return false;
+        }
+        (option == "--data-dir" ? run.dataDir : run.outDir) = v;
+    } else if (option == "--scene" || option == "--scene-file") {
+        if (sawScene) {
+            error = "give one of --scene or --scene-file, once";
+            return false;
+        }
+        sawScene = true;
+        (option == "--scene" ? run.scene : run.sceneFile) = v;
+    } else if (option == "--seconds" || option == "--fps") {
+        const ValueRange& range = option == "--fps" ? FramesPerSecond : RunSeconds;
+        auto n = ReadValue(v, range);
+        if (!n) {
+            error = "bad number \"" + v + "\" for " + option + " (" + std::string(range.text) + ")";
+            return false;
+        }
+        if (isShot) {
+            error = "option " + option + " is not for shot (its clock runs to the last --at)";
+            return false;
+        }
+        if (isPlay && option == "--fps") {
+            error = "option --fps is not for play (it runs at the display's rate)";
+            return false;
+        }
+        (option == "--seconds" ? run.seconds : run.fps) = *n;
+        run.secondsGiven = run.secondsGiven || option == "--seconds";
+    } else if (option == "--size") {
+        auto size = ReadScreenSize(v);
+        if (!size) {
+            error = "bad size \"" + v + "\" for --size (" + std::string(ScreenSize::Text) + ")";
+            return false;
+        }
+        run.width = size->width;
+        run.height = size->height;
+    } else if (option == "--at") {
+        size_t start = 0;
+        while (true) {
+            const size_t comma = v.find(',', start);
+            std::string item = v.substr(start, comma == std::string::npos ? comma : comma - start);
+            auto t = ReadValue(item, ShotTime);
+            if (!t) {
+                error = "bad time \"" + item + "\" for --at (" + std::string(ShotTime.text) + ")";
+                return false;
+            }
+            run.shotLabels.push_back(item);
+            run.shotTimes.push_back(*t);
+            if (comma == std::string::npos) {
+                break;
+            }
+            start = comma + 1;
+        }
+    } else if (option == "--out") {
+        run.outDir = v;
+    } else if (option == "--fullscreen") {
+        run.fullscreen = true;
+    } else if (option == "--trace" && (isShot || isPlay)) {
+        error = "option --trace is for run only";
+        return false;
+    } else if (option == "--pref" || option == "--set") {
+        std::pair<std::string, std::string> kv;
+        if (!SplitPair(v, kv)) {
+            error = "bad value \"" + v + "\" for " + option + " (KEY=VALUE)";
+            return false;
+        }
+        (option == "--pref" ? run.prefs : run.settings).push_back(kv);
+    } else if (option == "--trace") {
+        run.traceFile = v;
+    } else if (option == "--input") {
+        run.inputFile = v;
+    } else if (option == "--audio-out") {
+        run.audioOut = v;
+    }
     return true;
 }
 
@@ -52,15 +160,18 @@ const char* Usage() {
            "               [--data-dir DIR] [--pref KEY=VALUE]... [--set KEY=VALUE]...\n"
            "               [--trace FILE|-] [--input FILE] [--size WxH] [--audio-out FILE.wav]\n"
            "  dinopark shot [--scene NAME | --scene-file PATH] --at T[,T...] --out DIR\n"
-           "               [--size WxH] [--data-dir DIR] [--input FILE] [--pref K=V]... [--set "
-           "K=V]...\n"
+           "               [--size WxH] [--data-dir DIR] [--input FILE] [--pref K=V]...\n"
+           "               [--set K=V]...\n"
            "  dinopark play [--scene NAME | --scene-file PATH] [--size WxH] [--fullscreen]\n"
            "               [--seconds S] [--data-dir DIR] [--pref K=V]... [--set K=V]...\n"
            "               [--input FILE]\n"
            "  dinopark tour [--data-dir DIR] [--shots DIR]\n"
            "  dinopark prefs [--data-dir DIR]\n"
            "  dinopark notifications [--data-dir DIR]\n"
-           "  dinopark check [PATH...]\n";
+           "  dinopark check [PATH...]\n"
+           "  dinopark --help | --version\n"
+           "S: game seconds above 0, at most 86400 (play: real seconds); F: 1 to 10000;\n"
+           "T: 0 to 86400; WxH: 1 to 16384 a side, at most 8192x8192 pixels in all.\n";
 }
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
@@ -70,7 +181,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         return std::nullopt;
     }
     CommandLine cl;
-    // Asking for help or the version is never a mistake, wherever it stands.
+    // Asking for help is never a mistake, wherever it stands.
     for (const std::string& a : args) {
         if (a == "--help" || a == "-h") {
             cl.command = "help";
@@ -81,158 +192,55 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         cl.command = "version";
         return cl;
     }
-    cl.command = args[0];
-    bool isShot = cl.command == "shot";
-    bool isPlay = cl.command == "play";
-    bool isRun = cl.command == "run" || isShot || isPlay;
-    bool dataOnly = cl.command == "prefs" || cl.command == "notifications" || cl.command == "tour";
-    if (!isRun && !dataOnly && cl.command != "check") {
-        error = "unknown command \"" + cl.command + "\"";
+    Commands commands;
+    // CLI11 takes the words last first.
+    std::vector<std::string> words(args.rbegin(), args.rend());
+    try {
+        commands.app.parse(words);
+    } catch (const CLI::ArgumentMismatch&) {
+        // The only value CLI11 can miss is one the line ends before.
+        error = "option " + args.back() + " needs a value";
+        return std::nullopt;
+    } catch (const CLI::ParseError& e) {
+        error = e.what();
         return std::nullopt;
     }
+    const auto chosen = commands.app.get_subcommands();
+    if (chosen.empty()) {
+        error = "unknown command \"" + args[0] + "\"";
+        return std::nullopt;
+    }
+    if (!commands.app.remaining().empty()) {
+        error = "unknown command \"" + commands.app.remaining().front() + "\"";
+        return std::nullopt;
+    }
+    CLI::App* command = chosen.front();
+    cl.command = command->get_name();
+    if (cl.command == "check") {
+        if (!command->remaining().empty()) {
+            error = "unknown option \"" + command->remaining().front() + "\" for check";
+            return std::nullopt;
+        }
+        cl.paths = commands.paths;
+        return cl;
+    }
+    if (!command->remaining().empty()) {
+        const bool runs = cl.command == "run" || cl.command == "shot" || cl.command == "play";
+        error = "unknown option \"" + command->remaining().front() + "\"" +
+                (runs ? "" : " for " + cl.command);
+        return std::nullopt;
+    }
+    std::map<const CLI::Option*, size_t> used;
     bool sawScene = false;
-    for (size_t i = 1; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (cl.command == "check") {
-            if (a.rfind("--", 0) == 0) {
-                error = "unknown option \"" + a + "\" for check";
-                return std::nullopt;
-            }
-            cl.paths.push_back(a);
-            continue;
-        }
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                error = "option " + a + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--data-dir") {
-            if (!value(cl.run.dataDir)) {
-                return std::nullopt;
-            }
-            if (cl.run.dataDir.empty()) {
-                error = "--data-dir needs a folder";
-                return std::nullopt;
-            }
-            continue;
-        }
-        if (cl.command == "tour" && a == "--shots") {
-            if (!value(cl.run.outDir)) {
-                return std::nullopt;
-            }
-            if (cl.run.outDir.empty()) {
-                error = "--shots needs a folder";
-                return std::nullopt;
-            }
-            continue;
-        }
-        if (!isRun) {
-            error = "unknown option \"" + a + "\" for " + cl.command;
-            return std::nullopt;
-        }
-        if (a == "--scene" || a == "--scene-file") {
-            if (sawScene) {
-                error = "give one of --scene or --scene-file, once";
-                return std::nullopt;
-            }
-            sawScene = true;
-            if (!value(a == "--scene" ? cl.run.scene : cl.run.sceneFile)) {
-                return std::nullopt;
-            }
-        } else if (a == "--seconds" || a == "--fps") {
-            if (!value(v)) {
-                return std::nullopt;
-            }
-            double n = 0;
-            // Below one frame a second a single frame would span more than a second of
-            // game time, and far below it a run would never end a frame.
-            if (!ParseNumber(v, n) || n <= 0 || (a == "--fps" && (n < 1 || n > 10000))) {
-                error = "bad number \"" + v + "\" for " + a +
-                        (a == "--fps" ? " (a number from 1 to 10000)" : " (a positive number)");
-                return std::nullopt;
-            }
-            if (isShot) {
-                error = "option " + a + " is not for shot (its clock runs to the last --at)";
-                return std::nullopt;
-            }
-            if (isPlay && a == "--fps") {
-                error = "option --fps is not for play (it runs at the display's rate)";
-                return std::nullopt;
-            }
-            (a == "--seconds" ? cl.run.seconds : cl.run.fps) = n;
-            if (a == "--seconds") {
-                cl.run.secondsGiven = true;
-            }
-        } else if (a == "--size") {
-            if (!value(v)) {
-                return std::nullopt;
-            }
-            if (!ParseSize(v, cl.run.width, cl.run.height)) {
-                error = "bad size \"" + v + "\" for --size (WIDTHxHEIGHT in pixels, 1 to 16384)";
-                return std::nullopt;
-            }
-        } else if (a == "--at" && isShot) {
-            if (!value(v)) {
-                return std::nullopt;
-            }
-            size_t start = 0;
-            while (start <= v.size()) {
-                size_t comma = v.find(',', start);
-                std::string item =
-                    v.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-                double t = 0;
-                if (!ParseNumber(item, t) || t < 0) {
-                    error = "bad time \"" + item + "\" for --at (seconds, 0 or more)";
-                    return std::nullopt;
-                }
-                cl.run.shotLabels.push_back(item);
-                cl.run.shotTimes.push_back(t);
-                if (comma == std::string::npos) {
-                    break;
-                }
-                start = comma + 1;
-            }
-        } else if (a == "--out" && isShot) {
-            if (!value(cl.run.outDir)) {
-                return std::nullopt;
-            }
-        } else if (a == "--fullscreen" && isPlay) {
-            cl.run.fullscreen = true;
-        } else if (a == "--trace" && (isShot || isPlay)) {
-            error = "option --trace is for run only";
-            return std::nullopt;
-        } else if (a == "--pref" || a == "--set") {
-            if (!value(v)) {
-                return std::nullopt;
-            }
-            std::pair<std::string, std::string> kv;
-            if (!SplitPair(v, kv)) {
-                error = "bad value \"" + v + "\" for " + a + " (KEY=VALUE)";
-                return std::nullopt;
-            }
-            (a == "--pref" ? cl.run.prefs : cl.run.settings).push_back(kv);
-        } else if (a == "--trace") {
-            if (!value(cl.run.traceFile)) {
-                return std::nullopt;
-            }
-        } else if (a == "--input") {
-            if (!value(cl.run.inputFile)) {
-                return std::nullopt;
-            }
-        } else if (a == "--audio-out") {
-            if (!value(cl.run.audioOut)) {
-                return std::nullopt;
-            }
-        } else {
-            error = "unknown option \"" + a + "\"";
+    for (const CLI::Option* option : command->parse_order()) {
+        const auto& values = option->results();
+        const size_t n = used[option]++;
+        const std::string value = n < values.size() ? values[n] : std::string();
+        if (!Take(option->get_name(), value, cl, sawScene, error)) {
             return std::nullopt;
         }
     }
-    if (isShot && (cl.run.shotTimes.empty() || cl.run.outDir.empty())) {
+    if (cl.command == "shot" && (cl.run.shotTimes.empty() || cl.run.outDir.empty())) {
         error = "shot needs --at T[,T...] and --out DIR";
         return std::nullopt;
     }

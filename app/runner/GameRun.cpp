@@ -25,6 +25,7 @@ struct GameRun::Extras {
     std::unique_ptr<platform::io::DataDirectoryLock> lock;
     int logListener = 0;
     bool servicesUp = false;
+    std::shared_ptr<const std::string> audioProblem;
 };
 
 GameRun::GameRun(RunOptions options)
@@ -83,10 +84,19 @@ bool GameRun::Start(std::string& error) {
     engine_->System<CaptionSystem>();
 
     if (!options_.audioOut.empty()) {
+        // Refused before a byte is written: the file would end past what its header counts.
+        if (options_.seconds > platform::WavFileOutput::MaxSeconds()) {
+            error = "--audio-out: a run of " + std::to_string(options_.seconds) +
+                    " s makes a WAV file larger than the 4 GiB it can hold (at most " +
+                    std::to_string(static_cast<long>(platform::WavFileOutput::MaxSeconds())) +
+                    " s)";
+            return false;
+        }
         auto wav = platform::WavFileOutput::Open(options_.audioOut, error);
         if (!wav) {
             return false;
         }
+        extras_->audioProblem = wav->Problem();
         platform::AudioMixer::Start(std::move(wav));
     }
 
@@ -149,6 +159,10 @@ bool GameRun::Start(std::string& error) {
 
 void GameRun::RunToEnd() {
     engine_->RunUntil(options_.seconds);
+}
+
+std::string GameRun::OutputProblem() const {
+    return extras_->audioProblem ? *extras_->audioProblem : std::string();
 }
 
 void GameRun::Finish() {

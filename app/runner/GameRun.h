@@ -23,6 +23,9 @@ class GameRun {
     // Saves the preference store, as a phone does when the game quits, and
     // ends the engine.
     void Finish();
+    // Why an output file of the run (the --audio-out WAV) is not whole: "" while it is; read
+    // it after Finish, which closes the file.
+    std::string OutputProblem() const;
 
     platform::Engine& Engine() { return *engine_; }
 

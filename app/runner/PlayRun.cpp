@@ -19,6 +19,7 @@
 #include "platform/gfx/DrawStage.h"
 #include "platform/gfx/SceneRenderer.h"
 #include "platform/host/Window.h"
+#include "platform/input/BackKey.h"
 
 namespace runner {
 
@@ -98,6 +99,9 @@ int PlayCommand(const RunOptions& given) {
             controls.Handle(e, engine, quit);
         }
         if (quit) {
+            break;
+        }
+        if (platform::BackKey::QuitRequested()) {
             break;
         }
         controls.Frame();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/SceneObject.h"
+#include "platform/input/BackKey.h"
 #include "platform/input/ScreenHit.h"
 #include "platform/movers/VirtualStick.h"
 #include "platform/render/Camera.h"
@@ -73,6 +74,8 @@ void PlayerControls::Frame() {
         }
     }
     if (platform::VRSettings::IsVRActive()) {
+        // In VR the sideways keys turn the view (the stick is hidden there).
+        platform::VRInput::SetTurnAxis(static_cast<float>(right_ - left_));
         glm::vec2 screen(platform::Screen::Width(), platform::Screen::Height());
         platform::SceneObject* hit = platform::ScreenHit::At(screen * 0.5f, screen);
         // The interface has no colliders for the gaze's ray: it is
@@ -115,6 +118,11 @@ void PlayerControls::Key(platform::host::Key key, bool down, bool& quit) {
 }
 
 void PlayerControls::Back(bool& quit) {
+    if (platform::BackKey::Press()) {
+        return;
+    }
+    // Nothing on the screen takes the key: the scene's back button, as
+    // before the scripts said what the key does, else leave.
     platform::SceneObject* back = platform::SceneObject::Find("BackButton");
     auto* button = back ? back->GetComponent<platform::Button>() : nullptr;
     if (button && button->IsActiveAndEnabled() && button->IsInteractable()) {

@@ -9,8 +9,10 @@
 //  - VR mode: pointer moves turn the head, the gaze is the view's centre (the
 //    interface under it, else the gaze ray cast), a press is the viewer's
 //    button;
-//  - the back key clicks the scene's usable "BackButton"; where there is none
-//    it asks to leave the game.
+//  - the back key goes to what the screen shows (BackKey.h: a prompt, a
+//    panel, the scene's exit, the menu's "Quit?"); where nothing takes it,
+//    the scene's usable "BackButton" is clicked, else the game is left;
+//  - in VR mode the sideways keys turn the view (VRInput::SetTurnAxis).
 #include <glm/glm.hpp>
 
 #include "platform/core/Engine.h"

@@ -6,17 +6,18 @@
 #include "app/runner/CommandLine.h"
 #include "app/runner/GameRun.h"
 #include "app/runner/PlayRun.h"
+#include "app/runner/PreferencesPrinter.h"
 #include "app/runner/ShotRun.h"
 #include "app/runner/Tour.h"
 #include "app/runner/TraceWriter.h"
-#include "platform/core/AtomicFile.h"
 #include "platform/core/Engine.h"
-#include "platform/core/JsonReader.h"
 #include "platform/core/Paths.h"
 #include "platform/core/PreferenceStore.h"
 #include "platform/core/SceneFile.h"
 #include "platform/core/Utf8.h"
+#include "platform/io/Picture.h"
 #include "platform/mesh/MeshLibrary.h"
+#include "platform/render/Texture.h"
 #include "platform/services/LocalNotificationService.h"
 
 namespace runner {
@@ -50,30 +51,30 @@ int RunCommand(const RunOptions& options) {
     }
     run.RunToEnd();
     run.Finish();
-    return 0;
+    // Each output file that did not get all of its bytes is one message and a failed run.
+    int status = 0;
+    if (std::string problem = run.OutputProblem(); !problem.empty()) {
+        std::cerr << "dinopark: " << platform::ValidUtf8(problem) << "\n";
+        status = 1;
+    }
+    writer.reset();
+    std::ostream& trace = options.traceFile == "-" ? std::cout : file;
+    if (!options.traceFile.empty() && !trace.flush()) {
+        std::cerr << "dinopark: cannot write the trace file "
+                  << (options.traceFile == "-" ? std::string("(standard output)")
+                                               : options.traceFile)
+                  << " to the end\n";
+        status = 1;
+    }
+    return status;
 }
 
 int PrefsCommand(const RunOptions& options) {
-    // Read only: printing must never move or rewrite the store.
-    std::filesystem::path file = DataDir(options) / "prefs.json";
     std::string error;
-    auto text = platform::ReadWholeFile(file, &error);
-    if (!text) {
-        if (!error.empty()) {
-            std::cerr << "dinopark: " << error << "\n";
-            return 1;
-        }
-        std::cout << "{}\n";
-        return 0;
-    }
-    platform::JsonReadError jsonError;
-    std::optional<nlohmann::json> document = platform::ReadJson(*text, &jsonError);
-    if (!document) {
-        std::cerr << "dinopark: " << file.string() << " cannot be read: " << jsonError.message
-                  << "\n";
+    if (!PrintPreferences(DataDir(options), std::cout, error)) {
+        std::cerr << "dinopark: " << error << "\n";
         return 1;
     }
-    std::cout << document->dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     return 0;
 }
 
@@ -87,6 +88,15 @@ void CheckSceneFile(const std::filesystem::path& file, std::vector<platform::Sce
 // Reads every scene file (of the build table, or the ones given) without
 // running it, and prints one line per problem.
 int CheckCommand(const std::vector<std::string>& paths) {
+    // Every texture the game would draw as the magenta stand-in is a problem where it is
+    // named: the file is decoded whole, within the limits drawing applies.
+    platform::Texture::SetFileCheck([](const std::filesystem::path& file) {
+        std::string error;  // names the file
+        return platform::io::Picture::Load(file, &error) ? std::string() : error;
+    });
+    struct Unset {
+        ~Unset() { platform::Texture::SetFileCheck(nullptr); }
+    } unset;
     std::vector<std::filesystem::path> files;
     if (paths.empty()) {
         std::string error;

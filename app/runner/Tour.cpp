@@ -22,7 +22,9 @@ namespace {
 // through the board's menu button after most of a lap; then one ride of each
 // other kind, in 3D mode by taps: the condor's flight past the dinosaurs, the
 // trebuchet ridden to its end and left after it, the airplane's take-off
-// with the planes that follow it, and the bumper cars' crashes.
+// with the planes that follow it, and the bumper cars' crashes. Riding in 3D
+// the board waits small at the view's edge: a tap on it brings it back
+// before its menu button is tapped.
 constexpr const char* kVisit = R"([
  {"at": 4.0, "tap": "ScrollLeft"},
  {"at": 4.5, "tap": "ParkButton"},
@@ -66,6 +68,7 @@ constexpr const char* kVisit = R"([
  {"at": 144.0, "gaze": "3DButton"},
  {"at": 147.0, "gaze": null},
  {"at": 150.0, "tap": "StartButton"},
+ {"at": 184.5, "tap": "Board"},
  {"at": 185.0, "tap": "MenuButton"},
  {"at": 188.0, "tap": "ScrollRight"},
  {"at": 188.5, "tap": "CoastersButton"},
@@ -78,12 +81,14 @@ constexpr const char* kVisit = R"([
  {"at": 271.0, "tap": "RideButton18"},
  {"at": 271.5, "tap": "3DButton"},
  {"at": 274.0, "tap": "StartButton"},
+ {"at": 309.5, "tap": "Board"},
  {"at": 310.0, "tap": "MenuButton"},
  {"at": 312.0, "tap": "ScrollRight"},
  {"at": 312.5, "tap": "CoastersButton"},
  {"at": 313.0, "tap": "RideButton19"},
  {"at": 313.5, "tap": "3DButton"},
  {"at": 316.0, "tap": "StartButton"},
+ {"at": 345.5, "tap": "Board"},
  {"at": 346.0, "tap": "MenuButton"}
 ])";
 

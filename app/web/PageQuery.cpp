@@ -1,8 +1,8 @@
 #include "app/web/PageQuery.h"
 
-#include <charconv>
-#include <cmath>
 #include <vector>
+
+#include "app/runner/ValueRange.h"
 
 namespace web {
 namespace {
@@ -33,16 +33,6 @@ std::optional<std::string> Decoded(std::string_view text) {
         }
     }
     return out;
-}
-
-std::optional<double> Positive(const std::string& text) {
-    double value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
-        value <= 0) {
-        return std::nullopt;
-    }
-    return value;
 }
 
 std::optional<std::pair<std::string, std::string>> Assignment(const std::string& text) {
@@ -86,15 +76,15 @@ std::optional<PageOptions> ParsePageQuery(std::string_view query, std::string& e
                 return bad("a scene name is needed");
             options.run.scene = *value;
         } else if (*key == "seconds") {
-            auto n = Positive(*value);
+            auto n = runner::ReadValue(*value, runner::RunSeconds);
             if (!n)
-                return bad("seconds must be a number above 0");
+                return bad("seconds must be " + std::string(runner::RunSeconds.text));
             options.run.seconds = *n;
             timed = true;
         } else if (*key == "fps") {
-            auto n = Positive(*value);
-            if (!n || *n > 1000)
-                return bad("fps must be a number above 0 and at most 1000");
+            auto n = runner::ReadValue(*value, runner::FramesPerSecond);
+            if (!n)
+                return bad("fps must be " + std::string(runner::FramesPerSecond.text));
             options.run.fps = *n;
         } else if (*key == "input") {
             if (value->empty())
@@ -110,9 +100,9 @@ std::optional<PageOptions> ParsePageQuery(std::string_view query, std::string& e
                 return bad("KEY=VALUE is needed");
             (*key == "pref" ? options.run.prefs : options.run.settings).push_back(*pair);
         } else if (*key == "runs") {
-            auto n = Positive(*value);
-            if (!n || *n != std::floor(*n) || *n > 100)
-                return bad("runs must be a whole number from 1 to 100");
+            auto n = runner::ReadValue(*value, runner::PageRuns);
+            if (!n)
+                return bad("runs must be " + std::string(runner::PageRuns.text));
             options.runs = static_cast<int>(*n);
         } else if (*key == "command") {
             if (*value != "prefs")

@@ -38,6 +38,7 @@
 #include "app/runner/DrawHost.h"
 #include "app/runner/GameRun.h"
 #include "app/runner/PlayerControls.h"
+#include "app/runner/PreferencesPrinter.h"
 #include "app/runner/TraceWriter.h"
 #include "app/web/PageQuery.h"
 #include "frame/SceneLoader.h"
@@ -307,21 +308,14 @@ void Frame() {
 }
 
 int PrintPreferences() {
-    // Read only, as the command line's prefs command.
+    // One console line, which the page's readers take as one document.
     std::string error;
-    auto text =
-        platform::ReadWholeFile(std::filesystem::path(DataDirectory) / "prefs.json", &error);
-    if (!text && !error.empty()) {
+    if (!runner::PrintPreferences(DataDirectory, std::cout, error,
+                                  runner::PreferencesLayout::OneLine)) {
         Fail(error);
         return 1;
     }
-    // One console line: the store's JSON without its line breaks.
-    const auto stored = nlohmann::json::parse(text ? *text : std::string("{}"), nullptr, false);
-    if (stored.is_discarded()) {
-        Fail(std::string(DataDirectory) + "/prefs.json is not valid JSON");
-        return 1;
-    }
-    std::cout << stored.dump() << std::endl;
+    std::cout.flush();
     dp_page_finished();
     return 0;
 }

@@ -52,7 +52,10 @@ bool IsCacheFile(const std::filesystem::path& path, const std::filesystem::path&
         return false;
     }
     for (const char* folder : {"icons", "movie", "fullTexture", "fullVideo"}) {
-        if (platform::io::PathInside(path, data / folder)) {
+        // A cache folder that is itself a link out of the data directory holds nothing of
+        // ours, however the files below it resolve.
+        if (platform::io::PathInside(data / folder, data) &&
+            platform::io::PathInside(path, data / folder)) {
             return true;
         }
     }
@@ -240,12 +243,16 @@ Routine CPModel::DownloadGraphicalAsset(std::shared_ptr<Game> game) {
 Routine CPModel::LoadGraphicalAsset(std::shared_ptr<Game> game, std::string directorySufix,
                                     std::string url, bool isVideo) {
     // The suffix is always one of ours ("/icons", "/movie").
-    const std::filesystem::path folder = DataPath() / directorySufix.substr(1);
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
     std::string error;
+    const std::optional<std::filesystem::path> folder =
+        io::DataFolder(DataPath(), directorySufix.substr(1), &error);
+    if (!folder) {
+        app().Log("Download image exception: \n" + game->Name + ": " + error);
+        co_return;
+    }
+    std::error_code ec;
     const std::string name = isVideo ? game->Name + ".mp4" : game->IconName;
-    std::optional<std::filesystem::path> file = io::JoinFileName(folder, name, &error);
+    std::optional<std::filesystem::path> file = io::JoinFileName(*folder, name, &error);
     if (!file) {
         app().Log("Download image exception: \n" + game->Name + ": " + error);
         co_return;

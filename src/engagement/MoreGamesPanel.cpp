@@ -38,6 +38,10 @@ const Params* MoreGamesPanel::GetGame(std::string_view name) {
 }
 
 void MoreGamesPanel::OnEnable() {
+    back_.Add(BackKey::kPanel, "MoreGamesPanel", [this] {
+        Hide();
+        return true;
+    });
     if (!MoreGamesSettings::IsMoreGamesOn) {
         return;
     }
@@ -55,12 +59,18 @@ void MoreGamesPanel::OnEnable() {
     }
 }
 
+void MoreGamesPanel::OnDisable() {
+    back_.Clear();
+}
+
 void MoreGamesPanel::SetUpButton(SceneObject& object, const Params& entry) {
     if (!entry.isEnabled) {
         object.SetActive(false);
     }
     if (entry.bundleGoogle == services::Services::Device().PackageIdentifier()) {
         object.SetAsLastSibling();
+        // Last, and not shown at all: the player has this game already.
+        object.SetActive(false);
     }
     auto* button = object.GetComponent<Button>();
     if (!button) {

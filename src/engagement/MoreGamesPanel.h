@@ -4,12 +4,14 @@
 // the list are set up from it: hidden when the list disables them, the own
 // game moved last, and a click opens the game's store page. Buttons the list
 // does not name keep what the scene gave them; set-up never shows a button.
+// While the panel shows, the back key closes it.
 #include <string_view>
 #include <vector>
 
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Script.h"
+#include "platform/input/BackKey.h"
 #include "settings/Params.h"
 
 namespace zentik {
@@ -27,8 +29,10 @@ class MoreGamesPanel : public platform::Script {
     static const Params* GetGame(std::string_view name);
 
     void OnEnable() override;
+    void OnDisable() override;
 
   private:
+    platform::BackKeyHandle back_;
     void SetUpButton(platform::SceneObject& object, const Params& entry);
 };
 

@@ -1,8 +1,10 @@
 #pragma once
 // The rating invitation: shown and hidden through its opacity group, so that
-// while hidden it is invisible and the pointer passes through it.
+// while hidden it is invisible and the pointer passes through it. While it
+// shows, the back key closes it.
 #include "platform/core/Ref.h"
 #include "platform/core/Script.h"
+#include "platform/input/BackKey.h"
 #include "platform/ui/CanvasGroup.h"
 
 class RateUSPanel : public platform::Script {
@@ -18,4 +20,12 @@ class RateUSPanel : public platform::Script {
     void OnRateClick();
     // Bound to the close button.
     void OnCloseClick();
+    // Whether the panel shows now.
+    bool Shown() const { return back_.Held(); }
+
+  protected:
+    void OnDisable() override;
+
+  private:
+    platform::BackKeyHandle back_;
 };

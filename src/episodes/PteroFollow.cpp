@@ -2,7 +2,7 @@
 
 #include "episodes/detail/Parts.h"
 #include "platform/core/Registry.h"
-#include "rides/WalkForwardPteroAirplane.h"
+#include "paths/WalkForwardPteroAirplane.h"
 
 using namespace platform;
 

@@ -5,7 +5,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Registry.h"
 #include "platform/physics/Collider.h"
-#include "rides/WalkForward.h"
+#include "paths/WalkForward.h"
 
 using namespace platform;
 using episodes::detail::PartOf;

@@ -2,7 +2,7 @@
 
 #include "episodes/detail/Parts.h"
 #include "platform/core/Registry.h"
-#include "rides/MovePlayerWithWaitTime.h"
+#include "paths/MovePlayerWithWaitTime.h"
 
 using namespace platform;
 

@@ -5,7 +5,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Script.h"
-#include "rides/MovePlayerWithWaitTime.h"
+#include "paths/MovePlayerWithWaitTime.h"
 
 class TRexRunSpeed : public platform::Script {
   public:

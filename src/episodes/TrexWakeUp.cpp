@@ -5,7 +5,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
-#include "rides/MovePlayerWithWaitTime.h"
+#include "paths/MovePlayerWithWaitTime.h"
 
 using namespace platform;
 using episodes::detail::PartOf;

@@ -3,7 +3,7 @@
 #include "episodes/detail/Parts.h"
 #include "platform/core/Registry.h"
 #include "platform/physics/Collider.h"
-#include "rides/WalkForward.h"
+#include "paths/WalkForward.h"
 
 using namespace platform;
 

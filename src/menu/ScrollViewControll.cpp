@@ -1,8 +1,11 @@
 #include "menu/ScrollViewControll.h"
 
+#include "menu/CanvasFitToView.h"
+#include "menu/MenuCard.h"
 #include "menu/detail/MenuControls.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
+#include "vr/VR3DMenuButton.h"
 
 using namespace platform;
 
@@ -10,7 +13,8 @@ REGISTER_SCRIPT(ScrollViewControll, field("MainScrollBar", &ScrollViewControll::
                 field("MainButtons", &ScrollViewControll::MainButtons),
                 method("OnMainScrollBarChange", &ScrollViewControll::OnMainScrollBarChange),
                 method("MainScrollBarTrigger", &ScrollViewControll::MainScrollBarTrigger),
-                method("ScrollBy", &ScrollViewControll::ScrollBy));
+                method("ScrollBy", &ScrollViewControll::ScrollBy),
+                method("Pick", &ScrollViewControll::Pick));
 
 namespace {
 
@@ -53,4 +57,43 @@ void ScrollViewControll::ScrollBy(float delta) {
     if (MainScrollBar) {
         MainScrollBar->SetValue(MainScrollBar->Value() + delta);
     }
+}
+
+void ScrollViewControll::Pick(int index) {
+    if (MainScrollBar && index >= 0 && index <= 2) {
+        MainScrollBar->SetValue(0.5f * static_cast<float>(index));
+    }
+}
+
+void ScrollViewControll::OnStart() {
+    for (size_t i = 0; i < MainButtons.size(); ++i) {
+        Button* button = MainButtons[i].Get();
+        if (!button || button->Owner().GetComponent<MenuCard>()) {
+            continue;
+        }
+        MenuCard* card = button->Owner().AddComponent<MenuCard>();
+        card->index = static_cast<int>(i);
+        card->chooser = this;
+    }
+    if (!Owner().GetComponent<CanvasFitToView>()) {
+        Owner().AddComponent<CanvasFitToView>();
+    }
+}
+
+void ScrollViewControll::OnEnable() {
+    back_.Add(BackKey::kPanel, "ScrollViewControll", [this] { return Back(); });
+}
+
+void ScrollViewControll::OnDisable() {
+    back_.Clear();
+}
+
+bool ScrollViewControll::Back() {
+    SceneObject* back = SceneObject::Find("BackButton");
+    auto* control = back ? back->GetComponent<VR3DMenuButton>() : nullptr;
+    if (!control || !back->ActiveInHierarchy() || !control->interactable) {
+        return false;
+    }
+    control->OnClick.Invoke();
+    return true;
 }

@@ -1,5 +1,7 @@
 #include "menu/Wybieraj.h"
 
+#include "settings/PlayRecord.h"
+
 #include "menu/detail/MenuControls.h"
 #include "platform/core/Log.h"
 #include "platform/core/PreferenceStore.h"
@@ -72,6 +74,20 @@ void Wybieraj::SetUp3D() {
     SetActive(StickControl, true);
 }
 
+void Wybieraj::OnEnable() {
+    const std::string scene = SceneManager::ActiveName();
+    if (scene != "Menu" && scene != "MenuVR") {
+        back_.Add(BackKey::kSceneFallback, "Wybieraj", [this] {
+            ExitToMenu();
+            return true;
+        });
+    }
+}
+
+void Wybieraj::OnDisable() {
+    back_.Clear();
+}
+
 void Wybieraj::ExitToMenu() {
     SceneManager::Load("Black");
 }
@@ -79,6 +95,7 @@ void Wybieraj::ExitToMenu() {
 Routine Wybieraj::EndSequence() {
     co_await EpisodeTime();
     co_await BlackDelay();
+    zentik::PlayRecord::Finished();
     co_await LoadBlack();
 }
 

@@ -3,11 +3,14 @@
 // park and the story episodes. When its scene starts it asks for 60 frames
 // per second, sets the player's controls up for the mode stored under
 // "VRMode", keeps the screen awake and, in an episode, ends the episode by
-// loading "Black" 2 s after the episode's duration.
+// loading "Black" 2 s after the episode's duration. Outside the menus the
+// phone's back key leaves by ExitToMenu, unless something of the scene took
+// the key first.
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Script.h"
+#include "platform/input/BackKey.h"
 #include "platform/movers/FirstPersonController.h"
 
 class Wybieraj : public platform::Script {
@@ -43,7 +46,10 @@ class Wybieraj : public platform::Script {
     platform::Routine OpenCaves();
 
     void OnStart() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
   private:
     void SetUp3D();
+    platform::BackKeyHandle back_;
 };

@@ -3,7 +3,7 @@
 // the second "Roar", the third "Attack".
 #include "platform/core/Ref.h"
 #include "rides/RideEvents.h"
-#include "rides/WalkForward.h"
+#include "paths/WalkForward.h"
 
 class CondorEvents : public RideEvents {
   public:

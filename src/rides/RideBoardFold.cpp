@@ -11,6 +11,9 @@
 
 #include "platform/core/Registry.h"
 #include "platform/core/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/UIRect.h"
 #include "platform/vr_runtime/VRSettings.h"
 
 using namespace platform;
@@ -20,7 +23,10 @@ REGISTER_SCRIPT(RideBoardFold, field("ride", &RideBoardFold::ride),
                 field("showPitch", &RideBoardFold::showPitch),
                 field("foldPitch", &RideBoardFold::foldPitch),
                 field("foldTime", &RideBoardFold::foldTime),
-                field("vrScale", &RideBoardFold::vrScale));
+                field("vrScale", &RideBoardFold::vrScale),
+                field("miniScale", &RideBoardFold::miniScale),
+                field("miniMargin", &RideBoardFold::miniMargin),
+                field("showSeconds", &RideBoardFold::showSeconds));
 
 void RideBoardFold::OnStart() {
     restPosition_ = Owner().LocalPosition();
@@ -47,6 +53,19 @@ float RideBoardFold::EyePitch() const {
 
 void RideBoardFold::OnUpdate() {
     const bool vr = VRSettings::IsVRActive();
+    if (!vr) {
+        const bool riding = ride && ride->Running();
+        const double now = Time::UnscaledSecondsPrecise();
+        if (!riding) {
+            shownUntil_ = -1.0;
+        }
+        const bool folded = riding && now >= shownUntil_;
+        if (StepFold(folded ? 1.0f : 0.0f) || fold_ > 0.0f) {
+            // The view may turn (a drag looks around): the small board follows it.
+            PlaceMini();
+        }
+        return;
+    }
     const glm::vec3 scale = vr ? restScale_ * vrScale : restScale_;
     if (Owner().LocalScale() != scale) {
         Owner().SetLocalScale(scale);
@@ -62,19 +81,67 @@ void RideBoardFold::OnUpdate() {
             lookedDown_ = false;
         }
     }
-    const float target = riding && !lookedDown_ ? 1.0f : 0.0f;
+    if (StepFold(riding && !lookedDown_ ? 1.0f : 0.0f)) {
+        Place();
+    }
+}
+
+bool RideBoardFold::StepFold(float target) {
     if (fold_ == target) {
-        return;
+        return false;
     }
     const float step = foldTime > 0.0f ? Time::Delta() / foldTime : 1.0f;
     fold_ = target > fold_ ? std::min(target, fold_ + step) : std::max(target, fold_ - step);
-    Place();
-    const bool takesGaze = fold_ < 0.5f;
+    const bool takesPointer = fold_ < 0.5f;
     for (const Ref<Collider>& c : buttons_) {
         if (c) {
-            c->SetEnabled(takesGaze);
+            c->SetEnabled(takesPointer);
         }
     }
+    return true;
+}
+
+void RideBoardFold::OnPointerClick(const PointerEventData&) {
+    if (!VRSettings::IsVRActive() && fold_ > 0.0f) {
+        shownUntil_ = Time::UnscaledSecondsPrecise() + showSeconds;
+    }
+}
+
+void RideBoardFold::PlaceMini() {
+    Camera* camera = Camera::Main();
+    if (!camera || fold_ <= 0.0f) {
+        Owner().SetLocalPosition(restPosition_);
+        Owner().SetLocalRotation(restRotation_);
+        Owner().SetLocalScale(restScale_);
+        return;
+    }
+    SceneObject* parent = Owner().Parent();
+    const glm::vec3 eye = camera->Owner().Position();
+    const glm::vec3 restWorld = parent ? parent->TransformPoint(restPosition_) : restPosition_;
+    // The same distance as the board's own place, so it stays in front of the cart.
+    const float distance = std::max(0.2f, glm::length(restWorld - eye));
+    const float halfHeight = std::tan(glm::radians(camera->fieldOfView * 0.5f)) * distance;
+    const float aspect = Screen::Height() > 0 ? static_cast<float>(Screen::Width()) /
+                                                    static_cast<float>(Screen::Height())
+                                              : 16.0f / 9.0f;
+    const float halfWidth = halfHeight * aspect;
+    glm::vec2 size(0.0f);
+    if (auto* rect = Owner().GetComponent<UIRect>()) {
+        const glm::vec3 lossy = Owner().LossyScale();
+        size = rect->Size() * glm::vec2(std::abs(lossy.x), std::abs(lossy.y)) * miniScale;
+    }
+    const float margin = miniMargin * 2.0f * halfHeight;
+    const glm::quat look = camera->Owner().Rotation();
+    const glm::vec3 offset(halfWidth - margin - size.x * 0.5f, -halfHeight + margin + size.y * 0.5f,
+                           distance);
+    const glm::vec3 miniWorld = eye + look * offset;
+    const glm::quat parentRotation = parent ? parent->Rotation() : glm::quat(1, 0, 0, 0);
+    const glm::vec3 miniLocal = parent ? parent->InverseTransformPoint(miniWorld) : miniWorld;
+    const glm::quat miniRotation = glm::inverse(parentRotation) * look;
+    const float eased = fold_ * fold_ * (3.0f - 2.0f * fold_);
+    Owner().SetLocalPosition(glm::mix(restPosition_, miniLocal, eased));
+    Owner().SetLocalRotation(glm::slerp(restRotation_, miniRotation, eased));
+    Owner().SetLocalScale(restScale_ * glm::mix(1.0f, miniScale, eased));
 }
 
 void RideBoardFold::Place() {

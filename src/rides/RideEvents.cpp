@@ -3,7 +3,7 @@
 #include "platform/core/Registry.h"
 #include "platform/physics/Collider.h"
 #include "rides/RideEventTrigger.h"
-#include "rides/WalkForward.h"
+#include "paths/WalkForward.h"
 
 using namespace platform;
 

@@ -3,7 +3,7 @@
 // the second "Attack", the third "Jump".
 #include "platform/core/Ref.h"
 #include "rides/RideEvents.h"
-#include "rides/WalkForward.h"
+#include "paths/WalkForward.h"
 
 class SteelCoasterEvents : public RideEvents {
   public:

@@ -3,7 +3,7 @@
 // the second "Roar"; a third marker does nothing.
 #include "platform/core/Ref.h"
 #include "rides/RideEvents.h"
-#include "rides/WalkForward.h"
+#include "paths/WalkForward.h"
 
 class StegoRideEvenets : public RideEvents {
   public:

@@ -8,10 +8,12 @@
 #include "ads/Advertising.h"
 #include "frame/SceneLoader.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineStatics.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "settings/AdvertisingSettings.h"
+#include "vr/VR_Button.h"
 
 using namespace platform;
 
@@ -59,6 +61,9 @@ Component* FindFirstOfTypeName(const char* typeName) {
 
 }  // namespace
 
+platform::Ref<platform::Component> VRBoardButton::startedRide;
+REGISTER_ENGINE_STATICS(VRBoardButton::startedRide);
+
 REGISTER_SCRIPT(VRBoardButton, field("type", &VRBoardButton::type),
                 method("OnClick", &VRBoardButton::OnClick),
                 method("StartPressed", &VRBoardButton::StartPressed),
@@ -89,6 +94,44 @@ void VRBoardButton::StartPressed() {
     if (start) {
         std::string ignored;
         start->invoke(*ride, MethodArg{}, ignored);
+        startedRide = ride;
+    }
+}
+
+bool VRBoardButton::RideStarted() {
+    return static_cast<bool>(startedRide);
+}
+
+void VRBoardButton::OnEnable() {
+    restartUsable_ = -1;
+    if (type == VRButtonType::Menu) {
+        back_.Add(BackKey::kSceneExit, "VRBoardButton", [this] {
+            MenuPressed();
+            return true;
+        });
+    }
+    ApplyRestartUsable();
+}
+
+void VRBoardButton::OnDisable() {
+    back_.Clear();
+}
+
+void VRBoardButton::OnUpdate() {
+    ApplyRestartUsable();
+}
+
+void VRBoardButton::ApplyRestartUsable() {
+    if (type != VRButtonType::Restart) {
+        return;
+    }
+    const int usable = RideStarted() ? 1 : 0;
+    if (usable == restartUsable_) {
+        return;
+    }
+    restartUsable_ = usable;
+    if (auto* control = Owner().GetComponent<VR_Button>()) {
+        control->SetInteractable(usable == 1);
     }
 }
 

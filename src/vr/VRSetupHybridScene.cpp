@@ -1,5 +1,7 @@
 #include "vr/VRSetupHybridScene.h"
 
+#include "settings/PlayRecord.h"
+
 #include <string>
 
 #include "ads/Advertising.h"
@@ -51,6 +53,10 @@ void VRSetupHybridScene::OnCreate() {
 }
 
 void VRSetupHybridScene::OnEnable() {
+    back_.Add(BackKey::kSceneExit, "VRSetupHybridScene", [this] {
+        ExitToMenu();
+        return true;
+    });
     if (VRMode) {
         if (mobileJoystic) {
             mobileJoystic->SetActive(false);
@@ -80,6 +86,7 @@ void VRSetupHybridScene::SetControllers(bool vr) {
 
 Routine VRSetupHybridScene::EpisodeEnd(float duration) {
     co_await Wait(duration + EpisodeDurations::kBlackDelay);
+    zentik::PlayRecord::Finished();
     co_await SceneManager::LoadAsync("Black");
 }
 
@@ -88,6 +95,10 @@ Routine VRSetupHybridScene::OpenCaves() {
     SetCaveTrigger("OpenRaptorCave");
     co_await Wait(20.0);
     SetCaveTrigger("OpenTrexCave");
+}
+
+void VRSetupHybridScene::OnDisable() {
+    back_.Clear();
 }
 
 void VRSetupHybridScene::ExitToMenu() {

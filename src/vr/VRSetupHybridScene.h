@@ -7,6 +7,7 @@
 #include "platform/core/Routine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Script.h"
+#include "platform/input/BackKey.h"
 #include "platform/movers/FirstPersonController.h"
 #include "platform/vr_runtime/ControllerInput.h"
 #include "platform/vr_runtime/DesktopEmulator.h"
@@ -32,7 +33,8 @@ class VRSetupHybridScene : public platform::Script {
     platform::Ref<Quillon::VR::VR_Canvas> vrCanvas;
 
     // Asks for the exit interstitial when the remote switch allows it, then
-    // loads "Menu" through the scene loader.
+    // loads "Menu" through the scene loader. Also the phone's back key while
+    // the controller is enabled.
     void ExitToMenu();
     // Switches the controls and components for mode `vr` (true = VR).
     void SetControllers(bool vr);
@@ -44,4 +46,8 @@ class VRSetupHybridScene : public platform::Script {
 
     void OnCreate() override;
     void OnEnable() override;
+    void OnDisable() override;
+
+  private:
+    platform::BackKeyHandle back_;
 };

@@ -22,6 +22,9 @@ REGISTER_SCRIPT(VR_Button, field("LoadImage", &VR_Button::LoadImage),
                 field("isLoadStarted", &VR_Button::isLoadStarted),
                 field("loadTime", &VR_Button::loadTime), field("lockTime", &VR_Button::lockTime),
                 field("currentLockTime", &VR_Button::currentLockTime), field("VR", &VR_Button::VR),
+                field("interactable", &VR_Button::interactable),
+                field("disabledColor", &VR_Button::disabledColor),
+                method("SetInteractable", &VR_Button::SetInteractable),
                 method("ShowDebug", &VR_Button::ShowDebug), routine("Dwell", &VR_Button::Dwell),
                 routine("Lock", &VR_Button::Lock));
 
@@ -32,6 +35,37 @@ void VR_Button::OnStart() {
 
 void VR_Button::OnEnable() {
     SetFill(0.0f);
+    ApplyTint();
+}
+
+void VR_Button::SetInteractable(bool usable) {
+    interactable = usable;
+    if (!usable) {
+        isLoadStarted = false;
+        StopRoutine(dwell_);
+        SetFill(0.0f);
+    }
+    ApplyTint();
+    // A disabled script takes no pointer notifications, so the reticle shows
+    // no dwell ring over it either.
+    SetEnabled(usable);
+}
+
+void VR_Button::ApplyTint() {
+    auto* image = Owner().GetComponent<Image>();
+    if (!image || image == LoadImage.Get()) {
+        return;
+    }
+    if (!interactable && !tinted_) {
+        normalColor_ = image->GetColor();
+        const Color& t = disabledColor;
+        image->SetColor({normalColor_.r * t.r, normalColor_.g * t.g, normalColor_.b * t.b,
+                         normalColor_.a * t.a});
+        tinted_ = true;
+    } else if (interactable && tinted_) {
+        image->SetColor(normalColor_);
+        tinted_ = false;
+    }
 }
 
 void VR_Button::SetFill(float amount) {
@@ -45,7 +79,7 @@ void VR_Button::ShowDebug(std::string text) {
 }
 
 void VR_Button::OnPointerEnter(const PointerEventData&) {
-    if (!VR || currentLockTime > 0.0f) {
+    if (!VR || !interactable || currentLockTime > 0.0f) {
         return;
     }
     isLoadStarted = true;
@@ -60,6 +94,9 @@ void VR_Button::OnPointerExit(const PointerEventData&) {
 }
 
 void VR_Button::OnPointerTap(const PointerEventData&) {
+    if (!interactable) {
+        return;
+    }
     EventToInvoke.Invoke();
 }
 

@@ -3,8 +3,11 @@
 // a fill image grows over `loadTime`; when full the button fires and then
 // ignores the gaze for `lockTime`. A tap fires it at once in either mode.
 // The dwell works only where "VRMode" holds 1, or in the scene "Test".
+// A button made not interactable shows the disabled tint on its own image
+// and neither dwells nor fires on a tap until it is interactable again.
 #include <string>
 
+#include "platform/core/Color.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SceneEvent.h"
@@ -31,6 +34,14 @@ class VR_Button : public platform::Script,
     float currentLockTime = 0.0f;
     // Whether the gaze dwell works in this scene (set when the script starts).
     bool VR = false;
+    // Whether the button can be used now (see above); set in the scene or by
+    // SetInteractable.
+    bool interactable = true;
+    // The tint of the button's own image while it is not interactable.
+    platform::Color disabledColor{0.62f, 0.62f, 0.62f, 0.55f};
+
+    // Makes the button usable or not, with its tint; a running dwell stops.
+    void SetInteractable(bool usable);
 
     // Writes `text` + " on: " + the object's name to the debug log.
     void ShowDebug(std::string text);
@@ -49,5 +60,8 @@ class VR_Button : public platform::Script,
 
   private:
     void SetFill(float amount);
+    void ApplyTint();
+    platform::Color normalColor_{};
+    bool tinted_ = false;
     platform::RoutineHandle dwell_;
 };

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -7,6 +9,8 @@
 
 #include "common/Subprocess.h"
 #include "common/TempDir.h"
+#include "platform/gfx/OffscreenTarget.h"
+#include "platform/io/Picture.h"
 
 using testutil::RunDinopark;
 
@@ -178,14 +182,21 @@ TEST(CheckTest, HostileFilesAreRefusedWithoutCrashOrEndlessRead) {
             << c.name << ": " << r.out.substr(0, 400);
         EXPECT_TRUE(nlohmann::json(r.out).dump().size() > 0) << "output is valid UTF-8";
     }
-    auto zero = RunDinopark({"check", "/dev/zero"});
-    EXPECT_EQ(zero.exitCode, 1);
-    EXPECT_NE(zero.out.find("larger than the limit"), std::string::npos) << zero.out;
+    // Files that are not files: a device without end, a named pipe nobody writes to.
+    const std::string pipe = (dir / "pipe.json").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     testutil::TempDir data;
-    for (const char* flag : {"--input", "--scene-file"}) {
-        auto r = RunDinopark({"run", flag, "/dev/zero", "--data-dir", data.Path().string()});
-        EXPECT_EQ(r.exitCode, 2) << flag;
-        EXPECT_NE(r.err.find("larger than the limit"), std::string::npos) << flag << r.err;
+    for (const std::string& path : {std::string("/dev/zero"), pipe}) {
+        auto checked = RunDinopark({"check", path});
+        EXPECT_EQ(checked.exitCode, 1) << path;
+        EXPECT_NE(checked.out.find(path + " is not a regular file"), std::string::npos)
+            << checked.out;
+        for (const char* flag : {"--input", "--scene-file"}) {
+            auto r = RunDinopark({"run", flag, path, "--data-dir", data.Path().string()});
+            EXPECT_EQ(r.exitCode, 2) << flag;
+            EXPECT_NE(r.err.find(path + " is not a regular file"), std::string::npos)
+                << flag << r.err;
+        }
     }
     auto input = dir / "input.json";
     std::ofstream(input) << R"([{"at": 1, "timeScale": 1e999}])";
@@ -200,6 +211,58 @@ TEST(CheckTest, HostileFilesAreRefusedWithoutCrashOrEndlessRead) {
     EXPECT_NE(r.err.find("pitch: the number 1e+39 is beyond the range of a float"),
               std::string::npos)
         << r.err;
+}
+
+// check names every texture the game would draw as the magenta stand-in: missing, not a
+// picture, cut short or larger than drawing allows, each where a scene names it.
+TEST(CheckTest, EveryTextureTheGameWouldReplaceIsReported) {
+    testutil::TempDir root;
+    const auto textures = root / "assets" / "textures";
+    std::filesystem::create_directories(textures);
+    std::vector<std::uint8_t> pixels(64 * 64 * 4, 180);
+    std::string error;
+    ASSERT_TRUE(platform::gfx::WritePng(textures / "Good.png", 64, 64, pixels, error)) << error;
+    std::ifstream in(textures / "Good.png", std::ios::binary);
+    const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream(textures / "Cut.png", std::ios::binary) << png.substr(0, png.size() - 30);
+    platform::io::Picture picture;
+    picture.width = picture.height = 64;
+    picture.rgba = pixels;
+    const std::string jpeg = picture.EncodeJpeg().value();
+    std::ofstream(textures / "CutPhoto.jpg", std::ios::binary) << jpeg.substr(0, jpeg.size() / 2);
+    // A header that declares 8192 x 8192 pixels: more than drawing takes (4096 x 4096).
+    std::string big = png;
+    for (int at : {16, 20}) {
+        big.replace(static_cast<size_t>(at), 4, std::string("\0\0\x20\0", 4));
+    }
+    const auto crc = crc32(0, reinterpret_cast<const Bytef*>(big.data() + 12), 17);
+    for (int i = 0; i < 4; ++i) {
+        big[static_cast<size_t>(29 + i)] = static_cast<char>((crc >> (24 - 8 * i)) & 0xFF);
+    }
+    std::ofstream(textures / "Big.png", std::ios::binary) << big;
+    const auto scene = root / "Wall.json";
+    std::ofstream(scene) << R"({"objects": [
+        {"name": "Good", "components": [{"type": "RawImage", "texture": "Good"}]},
+        {"name": "Cut", "components": [{"type": "RawImage", "texture": "Cut"}]},
+        {"name": "Photo", "components": [{"type": "RawImage", "texture": "CutPhoto"}]},
+        {"name": "Big", "components": [{"type": "RawImage", "texture": "Big"}]},
+        {"name": "Gone", "components": [{"type": "RawImage", "texture": "Gone"}]}]})";
+    testutil::Process check(DP_DINOPARK_EXE, {"check", scene.string()},
+                            {"DINOPARK_ROOT=" + root.Path().string()});
+    auto r = check.Wait(120);
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    const std::string at = scene.string() + ": ";
+    for (const std::string& line :
+         {at + "/Cut: RawImage.texture: " + (textures / "Cut.png").string() + ": damaged PNG",
+          at + "/Photo: RawImage.texture: " + (textures / "CutPhoto.jpg").string() +
+              ": damaged JPEG",
+          at + "/Big: RawImage.texture: " + (textures / "Big.png").string() +
+              ": picture of 8192 x 8192 pixels is larger than the limit",
+          at + "/Gone: RawImage.texture: no texture \"Gone\""}) {
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+    }
+    EXPECT_EQ(r.out.find("/Good:"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("1 scene files checked, 4 problems"), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -187,3 +187,36 @@ TEST(RunnerTest, TwoHeadlessRunsGiveTheSameTraceButForTheFetchDate) {
 }
 
 }  // namespace
+
+namespace {
+
+// A full disk (here /dev/full) under an output file is one message naming the file and a
+// failed run, never a quiet success; a WAV file its header could not count is refused
+// before the run starts.
+TEST(RunnerTest, AnOutputFileThatCannotBeWrittenIsOneMessageAndAFailedRun) {
+    testutil::TempDir data;
+    const std::string dir = data.Path().string();
+    auto audio = testutil::RunDinopark(
+        {"run", "--seconds", "1", "--audio-out", "/dev/full", "--data-dir", dir});
+    EXPECT_EQ(audio.exitCode, 2) << "refused at its header, before the run" << audio.err;
+    const std::string told = "cannot write the audio file /dev/full: No space left on device";
+    EXPECT_NE(audio.err.find(told), std::string::npos) << audio.err;
+    EXPECT_EQ(audio.err.find(told), audio.err.rfind(told)) << "said once";
+
+    auto trace =
+        testutil::RunDinopark({"run", "--seconds", "1", "--trace", "/dev/full", "--data-dir", dir});
+    EXPECT_EQ(trace.exitCode, 1) << trace.err;
+    EXPECT_NE(trace.err.find("cannot write the trace file /dev/full"), std::string::npos)
+        << trace.err;
+
+    const auto wav = data.Path() / "long.wav";
+    auto tooLong = testutil::RunDinopark(
+        {"run", "--seconds", "30000", "--audio-out", wav.string(), "--data-dir", dir});
+    EXPECT_EQ(tooLong.exitCode, 2) << tooLong.err;
+    EXPECT_NE(tooLong.err.find("larger than the 4 GiB it can hold (at most 22369 s)"),
+              std::string::npos)
+        << tooLong.err;
+    EXPECT_FALSE(std::filesystem::exists(wav)) << "nothing is started";
+}
+
+}  // namespace

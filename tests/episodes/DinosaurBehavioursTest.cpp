@@ -13,9 +13,9 @@
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/audio/AudioSource.h"
-#include "rides/MovePlayerWithWaitTime.h"
-#include "rides/WalkForward.h"
-#include "rides/WalkForwardPteroAirplane.h"
+#include "paths/MovePlayerWithWaitTime.h"
+#include "paths/WalkForward.h"
+#include "paths/WalkForwardPteroAirplane.h"
 #include "vr/VR_InteractiveItem.h"
 
 using namespace platform;

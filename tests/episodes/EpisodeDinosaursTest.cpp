@@ -8,8 +8,8 @@
 #include "episodes/EpisodeWorld.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Pointer.h"
-#include "rides/WalkForward.h"
-#include "rides/WalkForwardPteroAirplane.h"
+#include "paths/WalkForward.h"
+#include "paths/WalkForwardPteroAirplane.h"
 
 using namespace platform;
 using namespace episodestest;

@@ -7,7 +7,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/audio/AudioSource.h"
-#include "rides/WalkForward.h"
+#include "paths/WalkForward.h"
 
 using namespace platform;
 using namespace episodestest;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/TestWorld.h"
+#include "common/TraceCapture.h"
 #include "platform/core/PreferenceStore.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/SceneObject.h"

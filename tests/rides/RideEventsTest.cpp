@@ -5,7 +5,7 @@
 #include "platform/animation/Animator.h"
 #include "rides/RideEvents.h"
 #include "rides/RideWorld.h"
-#include "rides/WalkForward.h"
+#include "paths/WalkForward.h"
 
 using namespace platform;
 using ridetest::json;

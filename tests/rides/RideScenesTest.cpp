@@ -133,6 +133,8 @@ TEST_P(RideScenesTest, StartsFromItsBoardCarriesTheRiderForItsMusicAndWaitsForTh
     EXPECT_EQ(world.Count("scene.load", "scene", GetParam().scene), loads + 1);
     EXPECT_EQ(SceneManager::ActiveName(), GetParam().scene);
     EXPECT_FALSE(SceneObject::FindFirstOfType<RideControll>()->locked) << "ready to ride again";
+    EXPECT_EQ(PreferenceStore::Current().GetInt("FinishedAttractions"), 1)
+        << "the ride seen to its end counts for the rating prompt";
     Tap("MenuButton");
     world.Step(4);
     EXPECT_EQ(SceneManager::ActiveName(), "Menu");
@@ -229,13 +231,43 @@ TEST_P(RideScenesTest, InVRTheBoardIsOutOfTheViewWhileRidingAndBackOnALookDownAn
     EXPECT_TRUE(RideWorld::Get<BoxCollider>(Button("MenuButton")).Enabled());
 }
 
-TEST_P(RideScenesTest, In3DTheBoardStaysWhereItIsThroughTheRide) {
+// In 3D the board shrinks to the view's bottom right edge while the ride runs,
+// a tap there brings it back for a while, and "Ride again" is no button
+// until the ride has started.
+TEST_P(RideScenesTest, In3DTheBoardShrinksToTheEdgeWhileRidingAndATapBringsItBack) {
     Open(0);
+    world.Step(10);
     SceneObject& board = RideWorld::Object(Seat() + "/Board");
+    const Camera& eye = *RideWorld::Object(Seat() + "/Player3D/FPSCamera").GetComponent<Camera>();
     const glm::vec3 rest = board.LocalPosition();
+    const glm::vec3 restScale = board.LocalScale();
+    auto& again = RideWorld::Get<VR_Button>(Button("RestartButton"));
+    EXPECT_FALSE(again.interactable) << "nothing to ride again yet";
+    const int loads = world.Count("scene.load", "scene", GetParam().scene);
+    Tap("RestartButton");
+    world.Step(4);
+    EXPECT_EQ(world.Count("scene.load", "scene", GetParam().scene), loads) << "a dead button";
+
     Tap("StartButton");
-    world.Step(600);
-    EXPECT_EQ(board.LocalPosition(), rest);
+    world.Step(60);
+    EXPECT_TRUE(again.interactable) << "the ride has run: it may be ridden again";
+    EXPECT_LT(board.LocalScale().x, restScale.x * 0.5f) << "riding, the board is small";
+    const glm::mat4 vp = eye.ProjectionMatrix(16.0f / 9.0f) * eye.ViewMatrix();
+    const glm::vec4 at = vp * glm::vec4(board.Position(), 1.0f);
+    ASSERT_GT(at.w, 0.0f);
+    EXPECT_GT(at.x / at.w, 0.5f) << "at the right edge";
+    EXPECT_LT(at.y / at.w, -0.5f) << "at the bottom";
+    EXPECT_LT(at.x / at.w, 1.0f);
+    EXPECT_GT(at.y / at.w, -1.0f);
+    EXPECT_FALSE(RideWorld::Get<BoxCollider>(Button("MenuButton")).Enabled());
+
+    Tap("MenuButton");
+    world.Step(40);
+    EXPECT_EQ(SceneManager::ActiveName(), GetParam().scene) << "the tap only brings it back";
+    EXPECT_LT(glm::length(board.LocalPosition() - rest), 1e-4f);
+    EXPECT_TRUE(RideWorld::Get<BoxCollider>(Button("MenuButton")).Enabled());
+    world.Step(60 * 9);
+    EXPECT_LT(board.LocalScale().x, restScale.x * 0.5f) << "and it folds again while riding";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRide, RideScenesTest, ::testing::ValuesIn(kRides),

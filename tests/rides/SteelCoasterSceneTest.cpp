@@ -9,7 +9,7 @@
 #include "rides/CoasterControllerSWLXR.h"
 #include "rides/RideControll.h"
 #include "rides/RideWorld.h"
-#include "rides/WalkForward.h"
+#include "paths/WalkForward.h"
 
 using namespace platform;
 using ridetest::RideWorld;
@@ -108,6 +108,8 @@ TEST(SteelCoasterSceneTest, TheBoardStartsTheRideOnceRidesAgainByReloadingAndLea
     world.RunUntil(23.0);
     EXPECT_EQ(world.DinosaurEvents().size(), 1u);
     const int loads = world.Count("scene.load", "scene", "SteelCoaster");
+    world.Tap("StartButton");  // riding in 3D the board is small: a tap brings it back first
+    world.Step(30);
     world.Tap("RestartButton");
     world.Step(6);
     EXPECT_EQ(world.Count("scene.load", "scene", "SteelCoaster"), loads + 1) << "a reload";

@@ -1,6 +1,7 @@
 // The analytics gates and the event table, sent through the real local
 // analytics service, whose trace event "analytics.event" shows what left and
 // on which frame.
+#include "common/TraceCapture.h"
 #include "settings/Analytics.h"
 
 #include <gtest/gtest.h>

@@ -17,10 +17,10 @@
 #include <string>
 #include <thread>
 
+#include "common/LogCapture.h"
+#include "common/TraceCapture.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
-#include "platform/core/Trace.h"
 #include "platform/services/Services.h"
 #include "platform/services/ServicesFrameStep.h"
 #include "settings/AdvertisingSettings.h"

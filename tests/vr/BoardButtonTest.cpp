@@ -7,11 +7,13 @@
 #include "platform/core/SceneObject.h"
 #include "platform/services/Services.h"
 #include "platform/services/testing/FakeAdMediationService.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Pointer.h"
 #include "rides/RideControll.h"
 #include "settings/AdvertisingSettings.h"
 #include "vr/VRBoardButton.h"
 #include "vr/VRSceneWorld.h"
+#include "vr/VR_Button.h"
 
 using namespace platform;
 using vrtest::json;
@@ -22,6 +24,7 @@ json BoardButton(const std::string& name, const char* type) {
     return {{"name", name},
             {"components",
              {{{"type", "BoxCollider"}, {"size", {0.3, 0.12, 0.05}}},
+              {{"type", "Image"}, {"color", "#2E6B3FE6"}},
               {{"type", "VR_Button"},
                {"EventToInvoke", {{{"target", "/Board/" + name}, {"method", "OnClick"}}}}},
               {{"type", "VRBoardButton"}, {"fields", {{"type", type}}}}}}};
@@ -108,6 +111,10 @@ TEST(BoardButtonTest, RideAgainAndMenuLoadTheirSceneAfterTheInterstitialTheirSwi
         zentik::AdvertisingSettings::interstitial_on_exit = c.onExit;
         world.ads->SetInterstitialReady(c.ready);
         world.Load("SteelCoaster", RideScene());
+        if (std::string(c.button) == "Restart") {
+            world.Tap("Start");  // there is nothing to ride again before the ride
+            world.Step(2);
+        }
         world.ads->ClearCalls();
         const int reloadsBefore = world.Loads(c.scene);
         world.Tap(c.button);
@@ -117,6 +124,28 @@ TEST(BoardButtonTest, RideAgainAndMenuLoadTheirSceneAfterTheInterstitialTheirSwi
         world.Step(2);
         EXPECT_EQ(SceneManager::ActiveName(), c.scene);
     }
+}
+
+TEST(BoardButtonTest, RideAgainIsADisabledButtonUntilTheRideHasStarted) {
+    BoardWorld world;
+    world.Load("SteelCoaster", RideScene());
+    world.Step(2);
+    auto& again = *SceneObject::FindByPath("/Board/Restart")->GetComponent<VR_Button>();
+    const Image& image = *SceneObject::FindByPath("/Board/Restart")->GetComponent<Image>();
+    EXPECT_FALSE(again.interactable);
+    const float disabledAlpha = image.GetColor().a;
+    const int loads = world.Loads("SteelCoaster");
+    world.Tap("Restart");
+    world.Step(4);
+    EXPECT_EQ(world.Loads("SteelCoaster"), loads) << "no press before the ride";
+    world.Tap("Start");
+    world.Step(2);
+    EXPECT_TRUE(again.interactable);
+    EXPECT_NEAR(disabledAlpha, image.GetColor().a * again.disabledColor.a, 1e-3f)
+        << "the disabled tint, then the button's own colour";
+    world.Tap("Restart");
+    world.Step(4);
+    EXPECT_EQ(world.Loads("SteelCoaster"), loads + 1);
 }
 
 TEST(BoardButtonTest, StartPressedTwiceStartsTheRideAndItsMusicOnce) {

@@ -10,7 +10,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
-#include "rides/WalkForward.h"
+#include "paths/WalkForward.h"
 
 namespace episodes::detail {
 

@@ -1,6 +1,7 @@
 #include "platform/animation/KeyframeClip.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/animation/detail/AssetCache.h"
 #include "platform/animation/detail/AssetJson.h"
@@ -12,9 +13,27 @@ using namespace detail;
 
 namespace {
 
-// Keys are [time, x, y, z], in ascending time.
+// What a clip may hold: places within the park's ten kilometres (as the ride
+// descriptions), turns and scales a body can take, a day of time. A coordinate of 1e30
+// is no place: a track lofted along it would take seconds to make and show nothing.
+constexpr float kMaxMetres = 1e4f;
+constexpr float kMaxDegrees = 1e5f;
+constexpr float kMaxScale = 1e3f;
+constexpr float kMaxSeconds = 86400.0f;
+
+std::string Limit(float v) {
+    std::string text = std::to_string(v);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (!text.empty() && text.back() == '.') {
+        text.pop_back();
+    }
+    return text;
+}
+
+// Keys are [time, x, y, z], in ascending time, each value within ±limit.
 template <class Key, class Make>
-std::vector<Key> ReadKeys(const nlohmann::json& j, const std::string& where, Make make) {
+std::vector<Key> ReadKeys(const nlohmann::json& j, const std::string& where, float limit,
+                          const char* unit, Make make) {
     std::vector<Key> keys;
     AssetList(j, where);
     keys.reserve(j.size());
@@ -29,6 +48,16 @@ std::vector<Key> ReadKeys(const nlohmann::json& j, const std::string& where, Mak
                     AssetNumber(k[3], AssetPath(at, 3))};
         if (t < 0.0f) {
             AssetFail(at, "key time " + std::to_string(t) + " is before the clip's start");
+        }
+        if (!(t <= kMaxSeconds)) {
+            AssetFail(AssetPath(at, 0), "a key time lies within 0 to " + Limit(kMaxSeconds) + " s");
+        }
+        for (int axis = 0; axis < 3; ++axis) {
+            if (!(std::abs(v[axis]) <= limit)) {
+                AssetFail(AssetPath(at, static_cast<size_t>(axis) + 1),
+                          "the number " + DescribeJson(k[static_cast<size_t>(axis) + 1]) +
+                              " is beyond the ±" + Limit(limit) + " " + unit + " a clip may hold");
+            }
         }
         if (!keys.empty() && t < keys.back().time) {
             AssetFail(at, "keys must be in ascending time order");
@@ -71,6 +100,19 @@ glm::vec3 SampleVector(const std::vector<KeyframeClip::VectorKey>& keys, float t
     return glm::mix(keys[i].value, keys[i + 1].value, f);
 }
 
+glm::quat SampleRotation(const std::vector<KeyframeClip::RotationKey>& keys, float time) {
+    if (keys.empty()) {
+        return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    }
+    float f;
+    size_t i = Segment(keys, time, f);
+    if (i + 1 >= keys.size()) {
+        return keys[i].value;
+    }
+    // glm::slerp turns the short way round.
+    return glm::normalize(glm::slerp(keys[i].value, keys[i + 1].value, f));
+}
+
 }  // namespace
 
 std::shared_ptr<const KeyframeClip> KeyframeClip::Load(std::string_view name, std::string& error) {
@@ -84,26 +126,60 @@ std::shared_ptr<const KeyframeClip> KeyframeClip::Parse(const nlohmann::json& do
     auto clip = std::make_shared<KeyframeClip>();
     clip->name_ = name;
     try {
-        const auto& j = AssetObject(
-            document, "", {"length", "wrapMode", "position", "rotation", "scale", "events"});
+        const auto& j = AssetObject(document, "",
+                                    {"length", "wrapMode", "position", "rotation", "scale",
+                                     "events", "pivots", "stride", "comment"});
         auto vectorKey = [](float t, glm::vec3 v) { return VectorKey{t, v}; };
         if (j.contains("position")) {
-            clip->position_ = ReadKeys<VectorKey>(j["position"], "position", vectorKey);
+            clip->position_ =
+                ReadKeys<VectorKey>(j["position"], "position", kMaxMetres, "m", vectorKey);
         }
         if (j.contains("rotation")) {
-            clip->rotation_ =
-                ReadKeys<RotationKey>(j["rotation"], "rotation", [](float t, glm::vec3 e) {
-                    return RotationKey{t, EulerToQuat(e)};
-                });
+            clip->rotation_ = ReadKeys<RotationKey>(j["rotation"], "rotation", kMaxDegrees,
+                                                    "degrees", [](float t, glm::vec3 e) {
+                                                        return RotationKey{t, EulerToQuat(e)};
+                                                    });
         }
         if (j.contains("scale")) {
-            clip->scale_ = ReadKeys<VectorKey>(j["scale"], "scale", vectorKey);
+            clip->scale_ = ReadKeys<VectorKey>(j["scale"], "scale", kMaxScale, "times", vectorKey);
         }
+        auto rotationKey = [](float t, glm::vec3 e) { return RotationKey{t, EulerToQuat(e)}; };
         float lastKey = std::max(
             {LastTime(clip->position_), LastTime(clip->rotation_), LastTime(clip->scale_)});
+        if (j.contains("pivots")) {
+            const auto& pivots = j["pivots"];
+            if (!pivots.is_object()) {
+                AssetFail("pivots", "expected {\"pivot\": {\"rotation\": [...]}, ...}, got " +
+                                        DescribeJson(pivots));
+            }
+            for (const auto& [pivot, keys] : pivots.items()) {
+                const std::string at = "pivots." + pivot;
+                const auto& k = AssetObject(keys, at, {"position", "rotation"});
+                Channel channel;
+                channel.pivot = pivot;
+                if (k.contains("position")) {
+                    channel.position = ReadKeys<VectorKey>(k["position"], at + ".position",
+                                                           kMaxMetres, "m", vectorKey);
+                }
+                if (k.contains("rotation")) {
+                    channel.rotation = ReadKeys<RotationKey>(k["rotation"], at + ".rotation",
+                                                             kMaxDegrees, "degrees", rotationKey);
+                }
+                lastKey =
+                    std::max({lastKey, LastTime(channel.position), LastTime(channel.rotation)});
+                clip->channels_.push_back(std::move(channel));
+            }
+        }
+        clip->stride_ = AssetOptional(j, "stride", "", 0.0f, AssetNumber);
+        if (!(clip->stride_ >= 0.0f) || !std::isfinite(clip->stride_)) {
+            AssetFail("stride", "a stride is 0 or more metres");
+        }
         clip->length_ = AssetOptional(j, "length", "", lastKey, AssetNumber);
         if (!(clip->length_ > 0.0f)) {
             AssetFail("length", "a clip lasts more than 0 s (give \"length\" or keys after 0)");
+        }
+        if (!(clip->length_ <= kMaxSeconds)) {
+            AssetFail("length", "a clip lasts at most " + Limit(kMaxSeconds) + " s");
         }
         if (lastKey > clip->length_) {
             AssetFail("length", "keys run to " + std::to_string(lastKey) +
@@ -137,17 +213,16 @@ glm::vec3 KeyframeClip::ScaleAt(float time) const {
     return scale_.empty() ? glm::vec3(1.0f) : SampleVector(scale_, time);
 }
 
+glm::vec3 KeyframeClip::OffsetAt(const Channel& channel, float time) {
+    return channel.position.empty() ? glm::vec3(0.0f) : SampleVector(channel.position, time);
+}
+
+glm::quat KeyframeClip::TurnAt(const Channel& channel, float time) {
+    return SampleRotation(channel.rotation, time);
+}
+
 glm::quat KeyframeClip::RotationAt(float time) const {
-    if (rotation_.empty()) {
-        return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-    }
-    float f;
-    size_t i = Segment(rotation_, time, f);
-    if (i + 1 >= rotation_.size()) {
-        return rotation_[i].value;
-    }
-    // glm::slerp turns the short way round.
-    return glm::normalize(glm::slerp(rotation_[i].value, rotation_[i + 1].value, f));
+    return SampleRotation(rotation_, time);
 }
 
 bool FieldTraits<std::shared_ptr<const KeyframeClip>>::Read(

@@ -4,12 +4,14 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <sstream>
 #include <utility>
 
 #include "platform/core/AtomicFile.h"
 #include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/synth/Synthesizer.h"
 
 namespace platform {
 
@@ -58,7 +60,20 @@ void Read(ClipList& list, const std::filesystem::path& file) {
             if (list.byName.count(name)) {
                 throw std::runtime_error(at + ": a second clip named \"" + name + "\"");
             }
-            list.clips.emplace_back(name, c["length"].get<double>());
+            const double length = c["length"].get<double>();
+            if (!(length <= AudioClip::kMaxLength)) {
+                // The rest of the list is sound: only this clip is refused, and it keeps
+                // its place so that scenes naming it still load.
+                std::ostringstream seconds;
+                seconds << length;
+                std::string why = file.string() + ": " + at + " (\"" + name + "\"): a length of " +
+                                  seconds.str() + " s is over the limit of " +
+                                  std::to_string(static_cast<int>(AudioClip::kMaxLength)) + " s";
+                Log::Error("audio clips: " + why + "; a neutral tone plays in its place");
+                list.clips.emplace_back(name, std::move(why));
+            } else {
+                list.clips.emplace_back(name, length);
+            }
             list.byName[name] = &list.clips.back();
         }
     } catch (const std::exception& e) {
@@ -81,21 +96,40 @@ ClipList& Current() {
     return it->second;
 }
 
+// The neutral tone of a refused clip, made once for the process.
+const std::shared_ptr<const SynthSound>& StandIn() {
+    static const std::shared_ptr<const SynthSound> sound = std::make_shared<const SynthSound>(
+        SynthSound{Synthesizer::NeutralTone(AudioClip::kStandInLength), true});
+    return sound;
+}
+
 }  // namespace
 
 std::shared_ptr<const SynthSound> AudioClip::Sound() const {
+    if (!refused_.empty()) {
+        return StandIn();
+    }
     return SoundBank::Get(name_, length_);
 }
 
 std::shared_ptr<const SynthSound> AudioClip::MadeSound() const {
+    if (!refused_.empty()) {
+        return StandIn();
+    }
     return SoundBank::Made(name_, length_);
 }
 
 bool AudioClip::MakeSome(double budgetSeconds) const {
+    if (!refused_.empty()) {
+        return true;
+    }
     return SoundBank::MakeSome(name_, length_, budgetSeconds);
 }
 
 std::unique_ptr<SoundStream> AudioClip::OpenStream() const {
+    if (!refused_.empty()) {
+        return nullptr;
+    }
     return SoundBank::Stream(name_, length_);
 }
 
@@ -120,6 +154,7 @@ const AudioClip* AudioClip::Define(std::string_view name, double seconds) {
     ClipList& list = Current();
     if (auto it = list.byName.find(name); it != list.byName.end()) {
         it->second->length_ = seconds;
+        it->second->refused_.clear();
         return it->second;
     }
     list.clips.emplace_back(std::string(name), seconds);

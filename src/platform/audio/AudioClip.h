@@ -20,7 +20,17 @@ namespace platform {
 
 class AudioClip {
   public:
+    // The longest clip the list may hold, seconds: a made sound takes memory and time in
+    // proportion to its length (an hour is about 350 MB of samples).
+    static constexpr double kMaxLength = 3600.0;
+    // How long the neutral tone lasts that stands in for a refused clip, seconds.
+    static constexpr double kStandInLength = 0.25;
+
     AudioClip(std::string name, double length) : name_(std::move(name)), length_(length) {}
+    // A listed clip that cannot be made (`refused` says why): it lasts kStandInLength and
+    // sounds the neutral tone.
+    AudioClip(std::string name, std::string refused)
+        : name_(std::move(name)), length_(kStandInLength), refused_(std::move(refused)) {}
 
     const std::string& Name() const { return name_; }
     // Seconds.
@@ -57,6 +67,7 @@ class AudioClip {
   private:
     std::string name_;
     double length_;
+    std::string refused_;
 };
 
 // A clip field in scene data is the clip's name ("TrexRoar") or null.

@@ -1,9 +1,12 @@
 #include "platform/audio/WavFileOutput.h"
 
-#include <algorithm>
-#include <cmath>
+#include <fcntl.h>
+#include <unistd.h>
 
-#include "platform/core/Log.h"
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
 
 namespace platform {
 
@@ -11,6 +14,8 @@ namespace {
 constexpr uint32_t kRate = 48000;
 constexpr uint16_t kChannels = 2;
 constexpr uint16_t kBits = 16;
+constexpr uint64_t kFrameBytes = kChannels * kBits / 8;
+constexpr uint64_t kHeaderBytes = 44;
 
 void Put32(char* at, uint32_t v) {
     for (int i = 0; i < 4; ++i) {
@@ -21,23 +26,8 @@ void Put16(char* at, uint16_t v) {
     at[0] = static_cast<char>(v & 0xFF);
     at[1] = static_cast<char>(v >> 8);
 }
-}  // namespace
 
-std::unique_ptr<WavFileOutput> WavFileOutput::Open(const std::string& path, std::string& error) {
-    std::unique_ptr<WavFileOutput> out(new WavFileOutput());
-    out->file_.open(path, std::ios::binary | std::ios::trunc);
-    if (!out->file_) {
-        error = "cannot write the audio file " + path;
-        return nullptr;
-    }
-    out->path_ = path;
-    out->WriteHeader(0);
-    return out;
-}
-
-void WavFileOutput::WriteHeader(uint64_t dataBytes) {
-    const uint32_t data = static_cast<uint32_t>(std::min<uint64_t>(dataBytes, 0xFFFFFFFFull - 36));
-    char h[44];
+void Header(char (&h)[kHeaderBytes], uint32_t data) {
     std::copy_n("RIFF", 4, h);
     Put32(h + 4, 36 + data);
     std::copy_n("WAVEfmt ", 8, h + 8);
@@ -50,11 +40,60 @@ void WavFileOutput::WriteHeader(uint64_t dataBytes) {
     Put16(h + 34, kBits);
     std::copy_n("data", 4, h + 36);
     Put32(h + 40, data);
-    file_.write(h, sizeof h);
+}
+}  // namespace
+
+double WavFileOutput::MaxSeconds() {
+    return static_cast<double>(kMaxDataBytes / kFrameBytes) / kRate;
+}
+
+std::unique_ptr<WavFileOutput> WavFileOutput::Open(const std::string& path, std::string& error) {
+    std::unique_ptr<WavFileOutput> out(new WavFileOutput());
+    out->fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (out->fd_ < 0) {
+        error = "cannot write the audio file " + path + ": " + std::strerror(errno);
+        return nullptr;
+    }
+    out->path_ = path;
+    char h[kHeaderBytes];
+    Header(h, 0);
+    if (!out->WriteAll(h, sizeof h, 0)) {
+        error = *out->problem_;
+        return nullptr;
+    }
+    return out;
+}
+
+void WavFileOutput::Fail(const std::string& why) {
+    if (problem_->empty()) {
+        *problem_ = why;
+    }
+}
+
+bool WavFileOutput::WriteAll(const char* bytes, size_t size, uint64_t at) {
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd_, bytes, size, static_cast<off_t>(at));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            Fail("cannot write the audio file " + path_ + ": " +
+                 (n < 0 ? std::strerror(errno) : "nothing was written"));
+            return false;
+        }
+        bytes += n;
+        size -= static_cast<size_t>(n);
+        at += static_cast<uint64_t>(n);
+    }
+    return true;
 }
 
 void WavFileOutput::Write(const float* stereo, size_t frames) {
-    if (failed_ || !file_.is_open()) {
+    if (fd_ < 0 || !problem_->empty()) {
+        return;
+    }
+    if ((frames_ + frames) * kFrameBytes > kMaxDataBytes) {
+        Fail("the audio file " + path_ + " would pass the 4 GiB a WAV file can hold");
         return;
     }
     pcm_.resize(std::max(pcm_.size(), frames * 2));
@@ -63,22 +102,26 @@ void WavFileOutput::Write(const float* stereo, size_t frames) {
         pcm_[i] = static_cast<int16_t>(std::lrint(v * 32767.0f));
     }
     // WAV is little-endian, as every machine the game runs on.
-    file_.write(reinterpret_cast<const char*>(pcm_.data()),
-                static_cast<std::streamsize>(frames * 2 * sizeof(int16_t)));
-    frames_ += frames;
-    if (!file_) {
-        failed_ = true;
-        Log::Error("the audio file " + path_ + " could not be written to the end");
+    if (WriteAll(reinterpret_cast<const char*>(pcm_.data()), frames * kFrameBytes,
+                 kHeaderBytes + frames_ * kFrameBytes)) {
+        frames_ += frames;
     }
 }
 
 void WavFileOutput::Close() {
-    if (!file_.is_open()) {
+    if (fd_ < 0) {
         return;
     }
-    file_.seekp(0);
-    WriteHeader(frames_ * kChannels * (kBits / 8));
-    file_.close();
+    if (problem_->empty()) {
+        char h[kHeaderBytes];
+        Header(h, static_cast<uint32_t>(frames_ * kFrameBytes));
+        WriteAll(h, sizeof h, 0);
+    }
+    // A network or full disk may only tell at the close.
+    if (::close(fd_) != 0 && problem_->empty()) {
+        Fail("cannot write the audio file " + path_ + ": " + std::strerror(errno));
+    }
+    fd_ = -1;
 }
 
 WavFileOutput::~WavFileOutput() {

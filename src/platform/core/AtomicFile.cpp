@@ -1,6 +1,7 @@
 #include "platform/core/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -97,13 +98,24 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std:
         }
         return std::nullopt;
     }
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a named pipe waits for a writer for ever; what is not a
+    // regular file is refused before any byte is read.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (error) {
             *error = "cannot open " + path.string() + ": " + std::strerror(errno);
         }
         return std::nullopt;
     }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        if (error) {
+            *error = path.string() + " is not a regular file";
+        }
+        return std::nullopt;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     // Read in pieces rather than asking for the size first: a device or a pipe has none,
     // and a file may grow while it is read.
     std::string out;

@@ -22,9 +22,10 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
 inline constexpr std::size_t DefaultMaxFileBytes = 64 * 1024 * 1024;
 
 // The whole content of `path`, or nullopt when it does not exist or cannot be
-// read (`error` then says why; empty when the file is simply absent). A file
-// of more than `maxBytes` bytes is refused as unreadable after reading at most
-// one byte past the limit.
+// read (`error` then says why; empty when the file is simply absent). What is
+// not a regular file (a folder, a named pipe, a device) is refused without
+// waiting or reading; a file of more than `maxBytes` bytes is refused as
+// unreadable after reading at most one byte past the limit.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path,
                                          std::string* error = nullptr,
                                          std::size_t maxBytes = DefaultMaxFileBytes);

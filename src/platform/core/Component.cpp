@@ -10,6 +10,8 @@
 
 namespace platform {
 
+Notification<Component&, bool> Component::OnLiveChanged;
+
 Component::~Component() = default;
 
 std::string_view Component::TypeName() const {
@@ -59,6 +61,9 @@ void Component::Activate() {
         if (isScript_ && live_) {
             detail::EngineAccess::ScriptBecameLive(Engine::Current(), static_cast<Script*>(this));
         }
+        if (live_) {
+            OnLiveChanged.Raise(*this, true);
+        }
     }
 }
 
@@ -70,6 +75,7 @@ void Component::Deactivate() {
     if (isScript_) {
         detail::EngineAccess::ScriptStoppedLive(Engine::Current(), static_cast<Script*>(this));
     }
+    OnLiveChanged.Raise(*this, false);
     OnDisable();
 }
 

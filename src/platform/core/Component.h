@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/Notification.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Registered.h"
@@ -40,6 +41,13 @@ class Component : public Object, public Registered {
     // Enabled and its object active in the hierarchy.
     bool IsActiveAndEnabled() const;
     bool Created() const { return created_; }
+
+    // Raised with (component, true) right after a component's OnEnable and
+    // with (component, false) right before its OnDisable, for every type:
+    // systems that keep typed lists of what is live (the drawing's lists of
+    // renderers and canvases) follow it instead of walking the scenes. A
+    // listener must not add, remove, enable or disable components.
+    static Notification<Component&, bool> OnLiveChanged;
 
   protected:
     Component() = default;

@@ -4,7 +4,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace platform {
 
@@ -28,30 +27,6 @@ class Log {
     // Adds a listener for every later line; returns an id for RemoveListener.
     static int AddListener(Listener listener);
     static void RemoveListener(int id);
-};
-
-// Collects every log line while it lives; for tests.
-class LogCapture {
-  public:
-    struct Line {
-        LogLevel level;
-        std::string text;
-    };
-    LogCapture();
-    ~LogCapture();
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    const std::vector<Line>& Lines() const { return lines_; }
-    // True when some line contains `fragment`.
-    bool Contains(std::string_view fragment) const;
-    // Number of lines that contain `fragment`.
-    int Count(std::string_view fragment) const;
-    void Clear() { lines_.clear(); }
-
-  private:
-    std::vector<Line> lines_;
-    int id_ = 0;
 };
 
 }  // namespace platform

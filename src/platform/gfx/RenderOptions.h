@@ -29,13 +29,15 @@ struct RenderOptions {
 };
 
 // What one frame cost: draw calls in all and per eye (the whole view in 3D
-// mode), renderers drawn and left out by culling.
+// mode), renderers drawn and left out by culling, and the canvases whose
+// geometry had to be made again.
 struct FrameStats {
     int drawCalls = 0;
     int drawCallsPerEye = 0;
     int drawn = 0;
     int culled = 0;
     int views = 0;
+    int interfaceRemakes = 0;
 };
 
 }  // namespace platform::gfx

@@ -11,6 +11,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Paths.h"
 #include "platform/core/SceneObject.h"
+#include "platform/gfx/DrawList.h"
+#include "platform/gfx/SceneDrawLists.h"
 #include "platform/gfx/detail/Font.h"
 #include "platform/gfx/detail/GL.h"
 #include "platform/gfx/detail/GpuMesh.h"
@@ -21,8 +23,6 @@
 #include "platform/gfx/detail/TextureCache.h"
 #include "platform/gfx/detail/UIPass.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Light.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/vr_runtime/GazeReticle.h"
 #include "platform/vr_runtime/VRSettings.h"
@@ -39,21 +39,6 @@ constexpr glm::vec3 kHorizon{0.74f, 0.84f, 0.93f};
 constexpr glm::vec3 kGround{0.36f, 0.42f, 0.36f};
 // Seconds of a full dwell: the menu's 100 frames at 60 frames per second.
 constexpr double kDwellSeconds = 100.0 / 60.0;
-
-struct Item {
-    const GpuMesh* mesh = nullptr;
-    glm::mat4 model{1.0f};
-    glm::vec4 tint{1.0f};
-    glm::vec4 uvTransform{1.0f, 1.0f, 0.0f, 0.0f};
-    GLuint texture = 0;
-    bool unlit = false;
-    bool sorted = false;  // drawn after the opaque ones, in order
-    int order = 0;
-    int layer = 0;
-    glm::vec3 centre{0.0f};
-    float radius = 0.0f;
-    float distance = 0.0f;  // to the view being drawn
-};
 
 struct View {
     glm::mat4 view{1.0f};
@@ -89,20 +74,9 @@ std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
     return planes;
 }
 
-// A stable sort of a few elements that allocates nothing (std::stable_sort
-// takes a buffer every call).
-template <class T, class Less>
-void InsertionSort(std::vector<T>& items, Less less) {
-    for (size_t i = 1; i < items.size(); ++i) {
-        for (size_t j = i; j > 0 && less(items[j], items[j - 1]); --j) {
-            std::swap(items[j], items[j - 1]);
-        }
-    }
-}
-
 }  // namespace
 
-struct SceneRenderer::State {
+struct SceneRenderer::State final : DrawResources {
     RenderOptions options;
     detail::ShaderProgram meshProgram;
     detail::ShaderProgram skyProgram;
@@ -119,15 +93,14 @@ struct SceneRenderer::State {
     GLuint ring = 0;
     GLuint disc = 0;
 
-    std::vector<Item> items;
-    std::vector<const Canvas*> screenCanvases;
-    std::vector<const Canvas*> worldCanvases;
-    std::vector<const Camera*> cameras;
+    SceneDrawLists scene;
+    DrawList list;
+    std::vector<float> distances;  // per item of the list, to the view being drawn
     std::vector<uint32_t> opaque;
     std::vector<uint32_t> sorted;
     std::vector<InstanceData> instances;
     struct Batch {
-        const GpuMesh* mesh;
+        std::uint32_t mesh;
         GLuint texture;
         bool unlit;
         size_t first;
@@ -149,8 +122,14 @@ struct SceneRenderer::State {
     GLint uSkyInverse = -1, uSkyZenith = -1, uSkyHorizon = -1, uSkyGround = -1;
     GLint uLensEye = -1, uLensCoefficients = -1, uLensAspect = -1, uLensCentre = -1;
 
-    void Collect();
-    void CollectObject(const SceneObject& object, bool inCanvas);
+    MeshInfo Mesh(const std::shared_ptr<const platform::Mesh>& mesh) override {
+        return meshes->For(mesh);
+    }
+    std::uint32_t Texture(const std::shared_ptr<platform::Texture>& texture,
+                          const SceneObject& user, bool& missing) override {
+        return textures->For(texture, user, missing);
+    }
+    std::uint32_t White() override { return textures->White(); }
     void DrawView(const View& view, bool reticle);
     void DrawMeshes(const View& view, const glm::vec3& fogColor, glm::vec2 fogRange);
     void DrawReticle(const View& view);
@@ -160,6 +139,7 @@ struct SceneRenderer::State {
     void EnsureEyes(int width, int height);
     int CountCalls() const { return quads.DrawCalls(); }
     int meshCalls = 0;
+    int remakesBefore = 0;
 };
 
 SceneRenderer::SceneRenderer() : state_(std::make_unique<State>()) {}
@@ -247,112 +227,16 @@ bool SceneRenderer::Init(const RenderOptions& options, std::string& error) {
         }
     }
     s.ui = std::make_unique<detail::UIPass>(s.quads, *s.textures, s.hasFont ? &s.font : nullptr);
-    s.items.reserve(4096);
+    s.list.items.reserve(4096);
+    s.distances.reserve(4096);
     s.instances.reserve(4096);
     s.opaque.reserve(4096);
     s.sorted.reserve(1024);
     s.batches.reserve(512);
-    s.screenCanvases.reserve(32);
-    s.worldCanvases.reserve(32);
-    s.cameras.reserve(8);
+    s.list.screenCanvases.reserve(32);
+    s.list.worldCanvases.reserve(32);
+    s.list.cameras.reserve(8);
     return true;
-}
-
-void SceneRenderer::State::CollectObject(const SceneObject& object, bool inCanvas) {
-    if (!object.ActiveInHierarchy()) {
-        return;
-    }
-    for (size_t i = 0; i < object.ComponentCount(); ++i) {
-        const Component* component = object.ComponentAt(i);
-        if (!component->Enabled()) {
-            continue;
-        }
-        if (auto* canvas = dynamic_cast<const Canvas*>(component)) {
-            // Nested canvases are drawn with the canvas they lie in.
-            if (!inCanvas) {
-                (canvas->RenderMode() == CanvasRenderMode::WorldSpace ? worldCanvases
-                                                                      : screenCanvases)
-                    .push_back(canvas);
-            }
-            inCanvas = true;
-            continue;
-        }
-        auto* renderer = dynamic_cast<const MeshRenderer*>(component);
-        if (!renderer) {
-            continue;
-        }
-        Item item;
-        bool placeholder = false;
-        item.mesh = meshes->For(*renderer, placeholder);
-        if (!item.mesh) {
-            continue;
-        }
-        item.model = object.LocalToWorld();
-        item.layer = object.Layer();
-        item.order = renderer->sortingOrder;
-        const Material* material = renderer->sharedMaterial.get();
-        if (material) {
-            item.tint = ToVec(material->GetColor());
-            glm::vec2 scale = material->GetTextureScale();
-            glm::vec2 offset = material->GetTextureOffset();
-            item.uvTransform = glm::vec4(scale, offset);
-            item.unlit = material->shader == Material::kUnlit;
-            bool missing = false;
-            item.texture = textures->For(material->MainTexture(), object, missing);
-            if (missing) {
-                item.tint = glm::vec4(1.0f, 0.0f, 1.0f, 1.0f);
-                item.unlit = true;
-            }
-        } else {
-            item.texture = textures->White();
-        }
-        if (placeholder) {
-            item.tint = glm::vec4(1.0f, 0.0f, 1.0f, 1.0f);
-            item.unlit = true;
-            item.texture = textures->White();
-        }
-        if (item.tint.a <= 0.0f) {
-            continue;
-        }
-        item.sorted = item.tint.a < 0.999f || item.order != 0;
-        item.centre = glm::vec3(item.model * glm::vec4(item.mesh->BoundsCenter(), 1.0f));
-        float scale =
-            std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
-                      glm::length(glm::vec3(item.model[2]))});
-        item.radius = item.mesh->BoundsRadius() * scale;
-        items.push_back(item);
-    }
-    for (size_t i = 0; i < object.ChildCount(); ++i) {
-        const SceneObject& child = *object.Child(i);
-        if (child.ActiveSelf()) {
-            CollectObject(child, inCanvas);
-        }
-    }
-}
-
-void SceneRenderer::State::Collect() {
-    items.clear();
-    screenCanvases.clear();
-    worldCanvases.clear();
-    cameras.clear();
-    Engine* engine = Engine::TryCurrent();
-    if (!engine) {
-        return;
-    }
-    for (Scene* scene : {&engine->ActiveScene(), &engine->LongLivedScene()}) {
-        for (size_t i = 0; i < scene->RootCount(); ++i) {
-            CollectObject(*scene->Root(i), false);
-        }
-    }
-    for (const Camera* camera : Camera::All()) {
-        if (camera->IsActiveAndEnabled()) {
-            cameras.push_back(camera);
-        }
-    }
-    InsertionSort(cameras, [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    InsertionSort(screenCanvases, [](const Canvas* a, const Canvas* b) {
-        return a->SortingOrder() < b->SortingOrder();
-    });
 }
 
 void SceneRenderer::State::DrawMeshes(const View& view, const glm::vec3& fogColor,
@@ -361,10 +245,12 @@ void SceneRenderer::State::DrawMeshes(const View& view, const glm::vec3& fogColo
     auto planes = FrustumPlanes(viewProjection);
     const Camera& camera = *view.camera;
     const auto& cull = camera.LayerCullDistances();
+    const std::vector<DrawItem>& items = list.items;
     opaque.clear();
     sorted.clear();
+    distances.resize(items.size());
     for (uint32_t i = 0; i < items.size(); ++i) {
-        Item& item = items[i];
+        const DrawItem& item = items[i];
         bool inside = true;
         for (const glm::vec4& p : planes) {
             if (glm::dot(glm::vec3(p), item.centre) + p.w < -item.radius) {
@@ -373,10 +259,11 @@ void SceneRenderer::State::DrawMeshes(const View& view, const glm::vec3& fogColo
             }
         }
         glm::vec3 toItem = item.centre - view.position;
-        item.distance =
+        float distance =
             camera.layerCullSpherical ? glm::length(toItem) : glm::dot(toItem, view.forward);
+        distances[i] = distance;
         float limit = item.layer >= 0 && item.layer < Camera::kLayerCount ? cull[item.layer] : 0.0f;
-        if (inside && limit > 0.0f && item.distance > limit) {
+        if (inside && limit > 0.0f && distance > limit) {
             inside = false;
         }
         if (!inside) {
@@ -386,9 +273,11 @@ void SceneRenderer::State::DrawMeshes(const View& view, const glm::vec3& fogColo
         ++stats.drawn;
         (item.sorted ? sorted : opaque).push_back(i);
     }
-    std::sort(opaque.begin(), opaque.end(), [this](uint32_t a, uint32_t b) {
-        const Item& x = items[a];
-        const Item& y = items[b];
+    // The scene side hands the opaque ones over in batch order in a steady
+    // frame: checking that is linear, sorting only when something changed.
+    auto batchOrder = [&items](uint32_t a, uint32_t b) {
+        const DrawItem& x = items[a];
+        const DrawItem& y = items[b];
         if (x.unlit != y.unlit) {
             return x.unlit < y.unlit;
         }
@@ -398,18 +287,21 @@ void SceneRenderer::State::DrawMeshes(const View& view, const glm::vec3& fogColo
         if (x.texture != y.texture) {
             return x.texture < y.texture;
         }
-        return a < b;
-    });
-    std::sort(sorted.begin(), sorted.end(), [this](uint32_t a, uint32_t b) {
-        const Item& x = items[a];
-        const Item& y = items[b];
+        return x.sequence < y.sequence;
+    };
+    if (!std::is_sorted(opaque.begin(), opaque.end(), batchOrder)) {
+        std::sort(opaque.begin(), opaque.end(), batchOrder);
+    }
+    std::sort(sorted.begin(), sorted.end(), [this, &items](uint32_t a, uint32_t b) {
+        const DrawItem& x = items[a];
+        const DrawItem& y = items[b];
         if (x.order != y.order) {
             return x.order < y.order;
         }
-        if (x.distance != y.distance) {
-            return x.distance > y.distance;
+        if (distances[a] != distances[b]) {
+            return distances[a] > distances[b];
         }
-        return a < b;
+        return x.sequence < y.sequence;
     });
 
     // One instance run per batch of equal mesh, texture and shader; the
@@ -417,7 +309,7 @@ void SceneRenderer::State::DrawMeshes(const View& view, const glm::vec3& fogColo
     instances.clear();
     batches.clear();
     for (uint32_t index : opaque) {
-        const Item& item = items[index];
+        const DrawItem& item = items[index];
         if (batches.empty() || batches.back().mesh != item.mesh ||
             batches.back().texture != item.texture || batches.back().unlit != item.unlit ||
             batches.back().first + batches.back().count != instances.size()) {
@@ -428,7 +320,7 @@ void SceneRenderer::State::DrawMeshes(const View& view, const glm::vec3& fogColo
     }
     size_t opaqueBatches = batches.size();
     for (uint32_t index : sorted) {
-        const Item& item = items[index];
+        const DrawItem& item = items[index];
         batches.push_back({item.mesh, item.texture, item.unlit, instances.size(), 1});
         instances.push_back({item.model, item.tint, item.uvTransform});
     }
@@ -443,17 +335,9 @@ void SceneRenderer::State::DrawMeshes(const View& view, const glm::vec3& fogColo
     glUseProgram(meshProgram.Id());
     glUniformMatrix4fv(uViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform1i(uTexture, 0);
-    glm::vec3 sunDirection = glm::normalize(glm::vec3(0.35f, -0.85f, 0.4f));
-    glm::vec3 sunColor(1.0f, 0.96f, 0.88f);
-    glm::vec3 ambient(0.42f, 0.46f, 0.52f);
-    if (const Light* light = Light::Main()) {
-        sunDirection = light->Owner().Forward();
-        sunColor = glm::vec3(ToVec(light->color)) * light->intensity;
-        ambient = glm::vec3(ToVec(light->ambient));
-    }
-    glUniform3fv(uSunDirection, 1, glm::value_ptr(sunDirection));
-    glUniform3fv(uSunColor, 1, glm::value_ptr(sunColor));
-    glUniform3fv(uAmbient, 1, glm::value_ptr(ambient));
+    glUniform3fv(uSunDirection, 1, glm::value_ptr(list.sun.direction));
+    glUniform3fv(uSunColor, 1, glm::value_ptr(list.sun.color));
+    glUniform3fv(uAmbient, 1, glm::value_ptr(list.sun.ambient));
     glUniform3fv(uCameraPosition, 1, glm::value_ptr(view.position));
     glUniform3fv(uFogColor, 1, glm::value_ptr(fogColor));
     glUniform2fv(uFogRange, 1, glm::value_ptr(fogRange));
@@ -474,7 +358,9 @@ void SceneRenderer::State::DrawMeshes(const View& view, const glm::vec3& fogColo
         }
         glUniform1i(uUnlit, batch.unlit ? 1 : 0);
         glBindTexture(GL_TEXTURE_2D, batch.texture);
-        batch.mesh->DrawInstanced(instanceBuffer, batch.first * sizeof(InstanceData), batch.count);
+        if (const GpuMesh* mesh = meshes->Get(batch.mesh)) {
+            mesh->DrawInstanced(instanceBuffer, batch.first * sizeof(InstanceData), batch.count);
+        }
         ++meshCalls;
     }
     glDepthMask(GL_TRUE);
@@ -483,20 +369,9 @@ void SceneRenderer::State::DrawMeshes(const View& view, const glm::vec3& fogColo
 }
 
 void SceneRenderer::State::DrawReticle(const View& view) {
-    const GazeReticle* reticle = nullptr;
+    const GazeReticle* reticle = list.reticle;
     Engine* engine = Engine::TryCurrent();
-    if (!engine) {
-        return;
-    }
-    for (Scene* scene : {&engine->ActiveScene(), &engine->LongLivedScene()}) {
-        for (size_t i = 0; i < scene->RootCount() && !reticle; ++i) {
-            const GazeReticle* found = scene->Root(i)->GetComponentInChildren<GazeReticle>();
-            if (found && found->IsActiveAndEnabled()) {
-                reticle = found;
-            }
-        }
-    }
-    if (!reticle) {
+    if (!engine || !reticle) {
         return;
     }
     double now = engine->GetTime().unscaledTime;
@@ -573,7 +448,7 @@ void SceneRenderer::State::DrawView(const View& view, bool reticle) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const Canvas* canvas : worldCanvases) {
+    for (const Canvas* canvas : list.worldCanvases) {
         ui->DrawCanvas(*canvas, glm::vec2(view.width, view.height), viewProjection);
     }
     glDepthMask(GL_TRUE);
@@ -659,7 +534,7 @@ void SceneRenderer::State::DrawEyes(const Camera& camera, int width, int height,
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDisable(GL_DEPTH_TEST);
-        for (const Canvas* canvas : screenCanvases) {
+        for (const Canvas* canvas : list.screenCanvases) {
             ui->DrawCanvas(*canvas, eyeSize, glm::mat4(1.0f));
         }
         glDisable(GL_BLEND);
@@ -724,7 +599,7 @@ void SceneRenderer::State::Draw(int width, int height, GLuint framebuffer,
     if (width <= 0 || height <= 0) {
         return;
     }
-    s.Collect();
+    s.scene.Fill(s.list, s);
     s.textures->Sweep();
     s.meshes->Sweep();
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -741,7 +616,7 @@ void SceneRenderer::State::Draw(int width, int height, GLuint framebuffer,
     if ((given || VRSettings::IsVRActive()) && main) {
         s.DrawEyes(*main, width, height, framebuffer, given);
     } else {
-        for (const Camera* camera : s.cameras) {
+        for (const Camera* camera : s.list.cameras) {
             View view;
             view.camera = camera;
             view.width = width;
@@ -757,7 +632,7 @@ void SceneRenderer::State::Draw(int width, int height, GLuint framebuffer,
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDisable(GL_DEPTH_TEST);
-        for (const Canvas* canvas : s.screenCanvases) {
+        for (const Canvas* canvas : s.list.screenCanvases) {
             ui.DrawCanvas(*canvas, screen, glm::mat4(1.0f));
         }
         s.stats.drawCallsPerEye = s.meshCalls + s.quads.DrawCalls();
@@ -767,6 +642,9 @@ void SceneRenderer::State::Draw(int width, int height, GLuint framebuffer,
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_DEPTH_TEST);
     ui.DrawScreenExtras(screen);
+    s.stats.interfaceRemakes = ui.Remakes() - s.remakesBefore;
+    s.remakesBefore = ui.Remakes();
+    ui.EndFrame();
     glDisable(GL_BLEND);
     s.stats.drawCalls = s.meshCalls + s.quads.DrawCalls();
 }

@@ -35,6 +35,10 @@ std::string InputAction::Describe() const {
             return pause ? "pause" : "resume";
         case Kind::TimeScale:
             return "timeScale " + Number(timeScale);
+        case Kind::Back:
+            return "back";
+        case Kind::Recenter:
+            return "recenter";
     }
     return {};
 }

@@ -6,7 +6,19 @@
 namespace platform {
 
 struct InputAction {
-    enum class Kind { Gaze, Tap, Press, Release, TapAt, Head, Stick, Pause, TimeScale };
+    enum class Kind {
+        Gaze,
+        Tap,
+        Press,
+        Release,
+        TapAt,
+        Head,
+        Stick,
+        Pause,
+        TimeScale,
+        Back,
+        Recenter
+    };
 
     int index = 0;    // position in the file, from 0
     double at = 0.0;  // unscaled seconds since the run started

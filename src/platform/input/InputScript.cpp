@@ -14,6 +14,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
+#include "platform/input/BackKey.h"
 #include "platform/input/ScreenHit.h"
 #include "platform/movers/VirtualStick.h"
 #include "platform/render/Screen.h"
@@ -25,7 +26,8 @@ namespace platform {
 namespace {
 
 constexpr double kTimeEpsilon = 1e-9;
-constexpr const char* kActions = "gaze, tap, press, release, tapAt, head, stick, pause, timeScale";
+constexpr const char* kActions =
+    "gaze, tap, press, release, tapAt, head, stick, pause, timeScale, back, recenter";
 
 using Json = nlohmann::json;
 
@@ -116,6 +118,16 @@ bool ReadRelease(const Json& value, InputAction& a, std::string& what) {
     return true;
 }
 
+// "back" and "recenter" take true alone, as "release" does.
+bool ReadFlag(const std::string& key, const Json& value, InputAction& a, std::string& what) {
+    a.kind = key == "back" ? InputAction::Kind::Back : InputAction::Kind::Recenter;
+    if (value != Json(true)) {
+        what = "\"" + key + "\" must be true, got " + DescribeJson(value);
+        return false;
+    }
+    return true;
+}
+
 bool ReadPause(const Json& value, InputAction& a, std::string& what) {
     a.kind = InputAction::Kind::Pause;
     if (!value.is_boolean()) {
@@ -177,6 +189,8 @@ bool ReadAction(const Json& j, InputAction& a, std::string& what) {
             ok = ReadHead(value, a, what);
         } else if (key == "stick") {
             ok = ReadStick(value, a, what);
+        } else if (key == "back" || key == "recenter") {
+            ok = ReadFlag(key, value, a, what);
         } else if (key == "pause") {
             ok = ReadPause(value, a, what);
         } else if (key == "timeScale") {
@@ -309,6 +323,8 @@ class InputPlayer final : public EngineSystem {
             case InputAction::Kind::Stick:
                 if (VirtualStick* stick = VirtualStick::Active()) {
                     stick->SetAxes(a.stick);
+                } else if (vr) {
+                    VRInput::SetTurnAxis(a.stick.x);
                 } else {
                     TraceMiss("VirtualStick");
                 }
@@ -318,6 +334,12 @@ class InputPlayer final : public EngineSystem {
                 break;
             case InputAction::Kind::TimeScale:
                 Time::SetScale(a.timeScale);
+                break;
+            case InputAction::Kind::Back:
+                BackKey::Press();
+                break;
+            case InputAction::Kind::Recenter:
+                VRInput::Recenter();
                 break;
         }
     }

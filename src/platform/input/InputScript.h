@@ -9,7 +9,9 @@
 //    {"at": 6.0, "head": {"pitch": 14, "yaw": 0, "roll": 0}},   degrees
 //    {"at": 7.0, "stick": [0, 1]},                     the virtual stick's axes
 //    {"at": 8.0, "pause": true},                       to the background (false: back)
-//    {"at": 9.0, "timeScale": 0}]
+//    {"at": 9.0, "timeScale": 0},
+//    {"at": 9.5, "back": true},                        the phone's back key (BackKey.h)
+//    {"at": 9.8, "recenter": true}]                    the head's direction becomes forward
 //
 // `at` is unscaled seconds since the run started; an action plays at the
 // input stage of the first frame whose unscaled time is at or after it,
@@ -26,7 +28,8 @@
 // turns the camera only in VR mode (VRInput.h). A tapAt lands on what lies under the pixel of the
 // screen (Screen::Width() x Height(), the run's size), shown on the trace as `input.hit` {pixel,
 // target}; a pixel off the screen is an `input.miss`. In VR mode a tapAt is the viewer's button,
-// wherever it lands, as a phone in a viewer has no other touch.
+// wherever it lands, as a phone in a viewer has no other touch. In VR mode a stick's sideways
+// push turns the view (VRInput::SetTurnAxis) when no virtual stick is active.
 //
 // While the application is paused the engine runs only the input stage:
 // pause and timeScale actions still play, the others are skipped (a player's

@@ -29,6 +29,7 @@ Material& Material::operator=(const Material& other) {
         shader = other.shader;
         colors_ = other.colors_;
         textures_ = other.textures_;
+        ++changes_;
     }
     return *this;
 }
@@ -99,6 +100,7 @@ void Material::SetColor(std::string_view property, const Color& color) {
     } else {
         colors_.push_back(ColorSlot{std::string(property), color});
     }
+    ++changes_;
     if (Trace::Enabled()) {
         TraceChange("material.color", property, property != kColor, "color", ColorJson(color));
     }
@@ -115,6 +117,7 @@ void Material::SetTexture(std::string_view property, std::shared_ptr<Texture> te
         return;
     }
     slot.texture = std::move(texture);
+    ++changes_;
     if (Trace::Enabled()) {
         TraceChange("material.texture", property, true, "texture",
                     slot.texture ? nlohmann::json(slot.texture->name) : nlohmann::json(nullptr));
@@ -132,6 +135,7 @@ void Material::SetTextureOffset(std::string_view property, const glm::vec2& offs
         return;
     }
     slot.offset = offset;
+    ++changes_;
     if (Trace::Enabled()) {
         TraceChange("material.offset", property, true, "offset",
                     {Rounded(offset.x), Rounded(offset.y)});
@@ -145,6 +149,7 @@ glm::vec2 Material::GetTextureScale(std::string_view property) const {
 
 void Material::SetTextureScale(std::string_view property, const glm::vec2& scale) {
     TextureFor(property).scale = scale;
+    ++changes_;
 }
 
 bool FieldTraits<std::shared_ptr<Material>>::Read(const nlohmann::json& j,

@@ -8,6 +8,7 @@
 // material.offset events, with the path of the renderer that owns the
 // instance (or the material's name for a shared one), only when a value
 // actually changes.
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -65,6 +66,10 @@ class Material {
 
     // The component whose instance this is (a renderer), or null when shared.
     Component* Owner() const { return owner_.Get(); }
+    // Counts the changes of colours, textures and their offsets and scales
+    // (not `name` or `shader`), so that the drawing re-reads a material only
+    // after it changed.
+    std::uint32_t Changes() const { return changes_; }
 
   private:
     friend class Renderer;
@@ -91,6 +96,7 @@ class Material {
     std::vector<ColorSlot> colors_;
     std::vector<TextureSlot> textures_;
     Ref<Component> owner_;
+    std::uint32_t changes_ = 0;
 };
 
 // Scene data gives a material as an object: {"name", "shader", "color", "mainTexture",

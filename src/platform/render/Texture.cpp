@@ -100,6 +100,11 @@ bool ReadJpegSize(const std::filesystem::path& file, int& width, int& height, st
     }
 }
 
+Texture::FileCheck& FileChecker() {
+    static Texture::FileCheck check;
+    return check;
+}
+
 // A name is a place under assets/textures, never a way out of it.
 bool IsTextureName(std::string_view name) {
     return !name.empty() && name.find("..") == std::string_view::npos && name.front() != '/' &&
@@ -144,10 +149,15 @@ std::shared_ptr<Texture> Texture::Find(std::string_view name, std::string* error
         const auto file = Paths::Assets() / relative;
         int w = 0;
         int h = 0;
+        std::error_code ec;
         if (!isPng && !std::filesystem::exists(file)) {
             why =
                 "no texture \"" + std::string(name) + "\" (looked for assets/" + png + " and .jpg)";
-        } else if (isPng ? ReadPngSize(file, w, h, why) : ReadJpegSize(file, w, h, why)) {
+        } else if (!std::filesystem::is_regular_file(file, ec)) {
+            // A named pipe would hold the read for ever, a folder has no picture.
+            why = file.string() + " is not a regular file";
+        } else if ((isPng ? ReadPngSize(file, w, h, why) : ReadJpegSize(file, w, h, why)) &&
+                   (!FileChecker() || (why = FileChecker()(file)).empty())) {
             auto t = Create(std::string(name), w, h);
             t->file = relative;
             named.emplace(std::string(name), t);
@@ -158,6 +168,10 @@ std::shared_ptr<Texture> Texture::Find(std::string_view name, std::string* error
         *error = why;
     }
     return nullptr;
+}
+
+void Texture::SetFileCheck(FileCheck check) {
+    FileChecker() = std::move(check);
 }
 
 void Texture::Register(std::shared_ptr<Texture> texture) {

@@ -10,6 +10,8 @@
 // only the file's header is read. Textures made at run time can be registered
 // under a name so that data and scripts find them too.
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,6 +52,12 @@ class Texture {
     // Makes `texture` findable under its name until the engine ends (replaces
     // an earlier one of that name).
     static void Register(std::shared_ptr<Texture> texture);
+    // Why the picture file `file` could not be drawn ("" when it can). Set for the whole
+    // process by `dinopark check`, which decodes each named asset in full as drawing
+    // would (a cut-short or oversized picture is then a stand-in, reported where it is
+    // named); unset, only the header is read. Null unsets it.
+    using FileCheck = std::function<std::string(const std::filesystem::path& file)>;
+    static void SetFileCheck(FileCheck check);
 };
 
 // Scene data names a texture by its asset name (or null for none). A name

@@ -119,6 +119,14 @@ void Read(RecipeFile& file, const std::filesystem::path& path) {
         return;
     }
     const auto& list = j["recipes"];
+    // Each recipe may copy another's layers: their number bounds what reading costs.
+    constexpr size_t kMaxRecipes = 1024;
+    if (list.size() > kMaxRecipes) {
+        file.fileProblem = path.string() + ": " + std::to_string(list.size()) +
+                           " recipes, more than the limit of " + std::to_string(kMaxRecipes);
+        Log::Error("audio recipes: " + file.fileProblem);
+        return;
+    }
     for (size_t i = 0; i < list.size(); ++i) {
         const std::string at = path.string() + ": recipes[" + std::to_string(i) + "]";
         const auto& r = list[i];

@@ -32,6 +32,19 @@ namespace {
 
 using nlohmann::json;
 
+// Bounds on a recipe's work: a sound costs its length times its layers, and every sample
+// looks its curves up, so neither may grow without end (the shipped recipes use at most
+// 7 layers, 5 points, 6 parts and 16 steps).
+constexpr size_t kMaxLayers = 32;
+constexpr size_t kMaxCurvePoints = 32;
+constexpr size_t kMaxParts = 16;
+constexpr size_t kMaxSteps = 256;
+constexpr size_t kMaxListEntries = 64;     // scale degrees, chords
+constexpr float kMaxHitSeconds = 3600.0f;  // a layer's hits together
+// Notes sounding at once in a piece, at most: each part's note length in steps, three for
+// a chord (the shipped music reaches 75).
+constexpr float kMaxMusicVoices = 256.0f;
+
 std::string Text(double v) {
     std::ostringstream out;
     out << v;
@@ -99,6 +112,10 @@ SynthCurve Curve(const json& j, const std::string& where, float lo, float hi) {
     }
     if (!j.is_array() || j.empty()) {
         Fail(where, "expected a number or a list of [t, value] points");
+    }
+    if (j.size() > kMaxCurvePoints) {
+        Fail(where, "a curve has at most " + std::to_string(kMaxCurvePoints) + " points, not " +
+                        std::to_string(j.size()));
     }
     SynthCurve c;
     float last = -1.0f;
@@ -204,6 +221,10 @@ SynthLayer Layer(const json& j, const std::string& where) {
         OptionalNumber(h, "length", at, 0.001f, 600.0f, l.hitLength);
         OptionalNumber(h, "pitchSpread", at, 0.0f, 48.0f, l.hitPitchSpread);
         OptionalNumber(h, "gainSpread", at, 0.0f, 1.0f, l.hitGainSpread);
+        if (static_cast<float>(l.hits) * l.hitLength > kMaxHitSeconds) {
+            Fail(at, "the hits sound " + Text(static_cast<float>(l.hits) * l.hitLength) +
+                         " s together, more than " + Text(kMaxHitSeconds) + " s");
+        }
     }
     return l;
 }
@@ -216,6 +237,9 @@ SynthPart Part(const json& j, const std::string& where) {
         Fail(where + ".steps", "expected a text of steps, one bar");
     }
     p.steps = j["steps"].get<std::string>();
+    if (p.steps.size() > kMaxSteps) {
+        Fail(where + ".steps", "a bar has at most " + std::to_string(kMaxSteps) + " steps");
+    }
     for (char c : p.steps) {
         if (c != '.' && c != 'x' && c != 'r' && !(c >= '0' && c <= '6')) {
             Fail(where + ".steps", std::string("unknown step '") + c + "' (use . x r 0-6)");
@@ -225,6 +249,9 @@ SynthPart Part(const json& j, const std::string& where) {
         if (!j["phrases"].is_string() || j["phrases"].get<std::string>().empty() ||
             j["phrases"].get<std::string>().find_first_not_of("01") != std::string::npos) {
             Fail(where + ".phrases", "expected a text of 0 and 1");
+        }
+        if (j["phrases"].get<std::string>().size() > kMaxSteps) {
+            Fail(where + ".phrases", "at most " + std::to_string(kMaxSteps) + " phrases");
         }
         p.phrases = j["phrases"].get<std::string>();
     }
@@ -256,6 +283,9 @@ SynthMusic Music(const json& j, const std::string& where) {
         if (!j[key].is_array() || j[key].empty()) {
             Fail(at, "expected a list of whole numbers");
         }
+        if (j[key].size() > kMaxListEntries) {
+            Fail(at, "at most " + std::to_string(kMaxListEntries) + " entries");
+        }
         out.clear();
         for (size_t i = 0; i < j[key].size(); ++i) {
             out.push_back(Integer(j[key][i], at + "[" + std::to_string(i) + "]", lo, hi));
@@ -269,8 +299,20 @@ SynthMusic Music(const json& j, const std::string& where) {
     if (!j.contains("parts") || !j["parts"].is_array() || j["parts"].empty()) {
         Fail(where + ".parts", "expected a list of parts");
     }
+    if (j["parts"].size() > kMaxParts) {
+        Fail(where + ".parts", "a piece has at most " + std::to_string(kMaxParts) + " parts, not " +
+                                   std::to_string(j["parts"].size()));
+    }
     for (size_t i = 0; i < j["parts"].size(); ++i) {
         m.parts.push_back(Part(j["parts"][i], where + ".parts[" + std::to_string(i) + "]"));
+    }
+    float voices = 0.0f;
+    for (const SynthPart& p : m.parts) {
+        voices += p.noteSteps * (p.chord ? 3.0f : 1.0f);
+    }
+    if (voices > kMaxMusicVoices) {
+        Fail(where + ".parts", "up to " + Text(voices) + " notes would sound at once, more than " +
+                                   Text(kMaxMusicVoices) + " (shorter noteSteps or fewer parts)");
     }
     return m;
 }
@@ -307,6 +349,10 @@ SynthRecipe SynthRecipe::FromJson(const json& j,
     if (j.contains("layers")) {
         if (!j["layers"].is_array() || j["layers"].empty()) {
             Fail("layers", "expected a list of layers");
+        }
+        if (j["layers"].size() > kMaxLayers) {
+            Fail("layers", "a recipe has at most " + std::to_string(kMaxLayers) + " layers, not " +
+                               std::to_string(j["layers"].size()));
         }
         r.layers.clear();
         r.isMusic = false;

@@ -26,11 +26,25 @@ void VRInput::Update() {
 }
 
 void VRInput::PressButton() {
+    detail::GazeSystem::Get().ButtonDown(true);
     Pointer::Gaze().Press();
 }
 
 void VRInput::ReleaseButton() {
+    detail::GazeSystem::Get().ButtonDown(false);
     Pointer::Gaze().Release();
+}
+
+void VRInput::Recenter() {
+    detail::GazeSystem::Get().Recenter();
+}
+
+void VRInput::SetTurnAxis(float x) {
+    detail::GazeSystem::Get().turnAxis = x;
+}
+
+float VRInput::ViewYawOffset() {
+    return detail::GazeSystem::Get().YawOffset();
 }
 
 }  // namespace platform

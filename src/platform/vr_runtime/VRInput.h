@@ -13,6 +13,15 @@
 //    from the main camera along its view meets, if a GazePhysicsRaycaster is
 //    enabled; nothing at all unless a GazeReticle is enabled.
 // Outside VR mode the gaze pointer rests on nothing and the head pose waits.
+//
+// The view's yaw is the head's yaw less the yaw at the last recenter, plus
+// the turns of the stick's sideways push: snap turns of kSnapDegrees each
+// time the push passes half way (the preference "PrefSnapTurn", 1 by
+// default), else a smooth turn of kSmoothDegreesPerSecond at a full push.
+// Holding the viewer's button kRecenterHoldSeconds (unscaled) recenters.
+// The reticle's distance is that of the gaze's hit point: the ray's, or for a
+// gaze target, where the view's centre line meets the target's plane, so
+// that both eyes see the dot on the same point of a near board.
 #include <glm/glm.hpp>
 
 #include "platform/core/SceneObject.h"
@@ -38,6 +47,19 @@ class VRInput {
     // it rests on (which is nothing outside VR mode).
     static void PressButton();
     static void ReleaseButton();
+
+    static constexpr float kSnapDegrees = 30.0f;
+    static constexpr float kSmoothDegreesPerSecond = 90.0f;
+    static constexpr double kRecenterHoldSeconds = 2.0;
+
+    // Makes the head's present direction the forward one (yaw only; the
+    // stick's turns are kept). Traced as `vr.recenter` {yaw}.
+    static void Recenter();
+    // The stick's sideways push, -1 (left) to 1 (right); lasts until the next
+    // call. Read at each input stage in VR mode (see above).
+    static void SetTurnAxis(float x);
+    // Degrees the view is turned from the head's own yaw (recenter and turns).
+    static float ViewYawOffset();
 };
 
 }  // namespace platform

@@ -193,6 +193,16 @@ TEST(KeyframeClipTest, BadDataIsOneMessageSayingWhere) {
          "events[0].time: an event lies within 0 to 1.000000 s"},
         {R"({"length": 1, "events": [{"time": 0.5}]})", "events[0]: missing \"method\""},
         {R"({"length": 1, "loop": true})", "loop: unknown key"},
+        // Values no body can take are refused where the clip is read, so check names them.
+        {R"({"position": [[0, 0, 0, 0], [1, 1e30, 0, 0]]})",
+         "position[1][1]: the number 1e+30 is beyond the ±10000 m a clip may hold"},
+        {R"({"position": [[0, 0, 0, -10000.5]]})", "position[0][3]: the number -10000.5"},
+        {R"({"position": [[0, 0, 1e39, 0]]})", "position[0][2]: the number 1e+39"},
+        {R"({"rotation": [[0, 0, 2e5, 0]]})", "beyond the ±100000 degrees"},
+        {R"({"scale": [[0, 1, 1, 5000]]})", "beyond the ±1000 times"},
+        {R"({"position": [[1e9, 0, 0, 0]]})",
+         "position[0][0]: a key time lies within 0 to 86400 s"},
+        {R"({"length": 1e30})", "length: a clip lasts at most 86400 s"},
     };
     for (auto& c : cases) {
         std::string error;

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "common/LogCapture.h"
 #include "common/Subprocess.h"
 #include "common/TestWorld.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/WavFileOutput.h"
-#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/render/AssetsRoot.h"
 #include "platform/render/Camera.h"

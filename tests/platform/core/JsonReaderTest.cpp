@@ -1,6 +1,7 @@
 #include "platform/core/JsonReader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -95,11 +96,16 @@ TEST(Utf8Test, InvalidBytesAreReplacedAndValidTextIsKept) {
     }
 }
 
-TEST(ReadWholeFileTest, ADeviceWithoutEndIsReadOnlyUpToTheLimit) {
+TEST(ReadWholeFileTest, OnlyARegularFileIsReadAndOnlyUpToTheLimit) {
     std::string error;
-    EXPECT_FALSE(ReadWholeFile("/dev/zero", &error, 1024 * 1024));
-    EXPECT_NE(error.find("larger than the limit of 1048576 bytes"), std::string::npos) << error;
     testutil::TempDir dir;
+    // A device without end and a named pipe without a writer are refused before any read
+    // (the pipe's open alone would wait for ever).
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    for (const std::filesystem::path& file : {std::filesystem::path("/dev/zero"), dir / "pipe"}) {
+        EXPECT_FALSE(ReadWholeFile(file, &error, 1024 * 1024));
+        EXPECT_EQ(error, file.string() + " is not a regular file");
+    }
     ASSERT_TRUE(WriteFileAtomically(dir / "f", "12345"));
     EXPECT_EQ(ReadWholeFile(dir / "f", &error, 5), "12345");
     EXPECT_FALSE(ReadWholeFile(dir / "f", &error, 4));

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "common/LogCapture.h"
 #include "common/TempDir.h"
 #include "common/TestWorld.h"
 #include "platform/core/AtomicFile.h"

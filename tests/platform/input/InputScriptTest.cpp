@@ -8,6 +8,7 @@
 
 #include "common/PointerRecorder.h"
 #include "common/TestWorld.h"
+#include "platform/core/PreferenceStore.h"
 #include "platform/core/Time.h"
 #include "platform/movers/VirtualStick.h"
 #include "platform/physics/BoxCollider.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/Pointer.h"
 #include "platform/vr_runtime/GazePhysicsRaycaster.h"
 #include "platform/vr_runtime/GazeReticle.h"
+#include "platform/vr_runtime/VRInput.h"
 #include "platform/vr_runtime/VRSettings.h"
 
 using namespace platform;
@@ -54,6 +56,8 @@ TEST(InputScriptParseTest, AMalformedScriptIsOneMessageNamingTheActionAndTheFaul
         {R"([{"at": 1, "press": null}])",
          "action 0: \"press\" must be an object path or name, got null"},
         {R"([{"at": 1, "release": false}])", "action 0: \"release\" must be true, got false"},
+        {R"([{"at": 1, "back": 1}])", "action 0: \"back\" must be true, got 1"},
+        {R"([{"at": 1, "recenter": false}])", "action 0: \"recenter\" must be true, got false"},
         {R"([{"at": 1, "timeScale": -0.5}])",
          "action 0: \"timeScale\" must be a number, 0 or more"},
     };
@@ -208,10 +212,42 @@ TEST_F(InputScriptTest, VRModeActionsGoThroughTheGazePointer) {
     EXPECT_EQ(enters[1].fields["pointer"], "gaze");
     EXPECT_EQ(stick->Axes(), glm::vec2(1, 0)) << "the stick does not care about the mode";
 
+    // Without a virtual stick the sideways push turns the view: snap turns by
+    // default, one per push past half way; then the head's direction is made
+    // forward again by a recenter.
     stick->SetEnabled(false);
-    Play(R"([{"at": 0.6, "stick": [0, 1]}])");
-    world.RunUntil(0.7);
-    EXPECT_EQ(world.trace.Named("input.miss").back().fields["target"], "VirtualStick");
+    Play(R"([{"at": 0.6, "stick": [1, 0]}, {"at": 0.65, "stick": [0.9, 0]},
+             {"at": 0.7, "stick": [0, 0]}, {"at": 0.75, "stick": [-1, 0]},
+             {"at": 0.8, "stick": [0, 0]}, {"at": 0.85, "stick": [1, 0]},
+             {"at": 0.9, "head": {"yaw": 50}}, {"at": 0.95, "recenter": true}])");
+    world.RunUntil(1.0);
+    EXPECT_TRUE(world.trace.Named("input.miss").empty());
+    EXPECT_EQ(world.trace.Named("vr.turn").size(), 3u);
+    EXPECT_FLOAT_EQ(VRInput::ViewYawOffset(), 30.0f - 50.0f)
+        << "one turn right kept, head's 50 taken away";
+    ASSERT_EQ(world.trace.Named("vr.recenter").size(), 1u);
+    EXPECT_FLOAT_EQ(Camera::Main()->Owner().LocalEulerAngles().y, 30.0f)
+        << "the view looks where the turns left it";
+
+    PreferenceStore::Current().SetInt("PrefSnapTurn", 0);
+    const float before = VRInput::ViewYawOffset();
+    Play(R"([{"at": 1.0, "stick": [1, 0]}, {"at": 1.5, "stick": [0, 0]}])");
+    world.RunUntil(1.6);
+    EXPECT_NEAR(VRInput::ViewYawOffset() - before, VRInput::kSmoothDegreesPerSecond * 0.5f, 2.0f)
+        << "smooth turning: a full push for half a second";
+}
+
+TEST_F(InputScriptTest, HoldingTheViewersButtonTwoSecondsRecenters) {
+    VRSettings::LoadDeviceByName("cardboard");
+    VRSettings::SetEnabled(true);
+    Play(R"([{"at": 0.1, "head": {"yaw": 40}}, {"at": 0.2, "press": "Sign"},
+             {"at": 1.9, "release": true}, {"at": 2.0, "press": "Sign"}])");
+    world.RunUntil(3.9);
+    EXPECT_TRUE(world.trace.Named("vr.recenter").empty())
+        << "1.7 s and 1.9 s are not held long enough";
+    world.RunUntil(4.1);
+    ASSERT_EQ(world.trace.Named("vr.recenter").size(), 1u);
+    EXPECT_FLOAT_EQ(VRInput::ViewYawOffset(), -40.0f);
 }
 
 }  // namespace

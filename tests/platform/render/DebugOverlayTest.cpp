@@ -6,6 +6,7 @@
 
 #include "common/TempDir.h"
 #include "common/TestWorld.h"
+#include "common/TraceCapture.h"
 #include "platform/core/Script.h"
 #include "platform/render/DebugOverlay.h"
 

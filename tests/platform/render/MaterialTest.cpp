@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <string>
@@ -163,6 +164,19 @@ TEST_F(MaterialTest, JpegAssetsAreFoundWithTheSizeTheirFrameHeaderDeclares) {
         EXPECT_EQ(Texture::Find(name, &error), nullptr) << name;
         EXPECT_NE(error.find(std::string(name) + ".jpg is not a JPEG picture"), std::string::npos)
             << error;
+    }
+}
+
+TEST_F(MaterialTest, APipeOrAFolderNamedAsATextureIsRefusedWithoutWaitingForIt) {
+    testutil::AssetsRoot root(world.data.Path() / "root");
+    const auto textures = world.data.Path() / "root" / "assets" / "textures";
+    std::filesystem::create_directories(textures / "Folder.png");
+    ASSERT_EQ(::mkfifo((textures / "Pipe.png").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((textures / "Pipe2.jpg").c_str(), 0600), 0);
+    for (const char* name : {"Folder", "Pipe", "Pipe2"}) {
+        std::string error;
+        EXPECT_EQ(Texture::Find(name, &error), nullptr) << name;
+        EXPECT_NE(error.find("is not a regular file"), std::string::npos) << error;
     }
 }
 

@@ -1,3 +1,5 @@
+#include "common/LogCapture.h"
+#include "common/TraceCapture.h"
 #include "platform/services/LocalAdMediationService.h"
 
 #include <gtest/gtest.h>

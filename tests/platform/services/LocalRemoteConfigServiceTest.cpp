@@ -1,3 +1,4 @@
+#include "common/LogCapture.h"
 #include "platform/services/LocalRemoteConfigService.h"
 
 #include <gtest/gtest.h>

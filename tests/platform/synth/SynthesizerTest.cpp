@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "common/LogCapture.h"
 #include "common/TempDir.h"
 #include "platform/audio/AudioClip.h"
-#include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/render/AssetsRoot.h"
 #include "platform/synth/SoundBank.h"
@@ -254,6 +254,92 @@ TEST(SynthesizerTest, AStreamedClipIsTheClipMadeWholeAndTheBankKeepsWithinItsBou
     EXPECT_EQ(roar->MadeSound(), nullptr) << "let go once nobody holds it";
     SoundBank::KeepBytes(SoundBank::kDefaultKeepBytes);
     EXPECT_EQ(roar->Sound()->samples, first) << "made again, the same";
+}
+
+}  // namespace
+
+namespace {
+
+// A recipe's work is bounded: each oversized member is refused with its place and the
+// bound, so that a hand-made or planted recipe file cannot take minutes or gigabytes.
+TEST(SynthesizerTest, RecipesThatWouldWorkWithoutEndAreRefused) {
+    auto layers = [](size_t n) {
+        nlohmann::json list = nlohmann::json::array();
+        for (size_t i = 0; i < n; ++i) {
+            list.push_back({{"wave", "sine"}});
+        }
+        return list;
+    };
+    auto curve = [](size_t n) {
+        nlohmann::json points = nlohmann::json::array();
+        for (size_t i = 0; i < n; ++i) {
+            points.push_back({static_cast<double>(i) / static_cast<double>(n), 100.0});
+        }
+        return points;
+    };
+    auto part = [](double noteSteps, bool chord) {
+        return nlohmann::json{{"steps", "x..."},
+                              {"noteSteps", noteSteps},
+                              {"chord", chord},
+                              {"voice", {{"wave", "sine"}}}};
+    };
+    struct Case {
+        const char* name;
+        nlohmann::json recipe;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"layers", {{"layers", layers(33)}}, "layers: a recipe has at most 32 layers, not 33"},
+        {"points",
+         {{"layers", {{{"wave", "sine"}, {"freq", curve(1000000)}}}}},
+         "layers[0].freq: a curve has at most 32 points, not 1000000"},
+        {"hits",
+         {{"layers", {{{"wave", "noise"}, {"hits", {{"count", 4096}, {"length", 600}}}}}}},
+         "layers[0].hits: the hits sound"},
+        {"parts",
+         {{"music",
+           {{"parts",
+             nlohmann::json::array({part(1, false), part(1, false), part(1, false), part(1, false),
+                                    part(1, false), part(1, false), part(1, false), part(1, false),
+                                    part(1, false), part(1, false), part(1, false), part(1, false),
+                                    part(1, false), part(1, false), part(1, false), part(1, false),
+                                    part(1, false)})}}}},
+         "music.parts: a piece has at most 16 parts, not 17"},
+        {"voices",
+         {{"music", {{"parts", nlohmann::json::array({part(256, true)})}}}},
+         "notes would sound at once"},
+        {"steps",
+         {{"music",
+           {{"parts", {{{"steps", std::string(300, 'x')}, {"voice", {{"wave", "sine"}}}}}}}}},
+         "music.parts[0].steps: a bar has at most 256 steps"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            SynthRecipe::FromJson(c.recipe, {});
+            ADD_FAILURE() << "accepted";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+    // The shipped limits leave room: 32 layers of 32 points each are a recipe.
+    nlohmann::json most = {{"layers", layers(32)}};
+    most["layers"][0]["freq"] = curve(32);
+    EXPECT_EQ(SynthRecipe::FromJson(most, {}).layers.size(), 32u);
+
+    // A file of more recipes than any game needs is refused whole, once.
+    testutil::TempDir dir;
+    testutil::AssetsRoot root(dir.Path());
+    nlohmann::json many = {{"recipes", nlohmann::json::array()}};
+    many["recipes"].push_back({{"clip", "C0"}, {"layers", layers(32)}});
+    for (int i = 1; i <= 1024; ++i) {
+        many["recipes"].push_back({{"clip", "C" + std::to_string(i)}, {"base", "C0"}});
+    }
+    root.Write("audio_recipes.json", many.dump());
+    LogCapture log;
+    EXPECT_TRUE(SoundBank::Get("C1", 0.1)->standIn);
+    EXPECT_TRUE(log.Contains("1025 recipes, more than the limit of 1024"))
+        << SoundBank::Problem("C1");
 }
 
 }  // namespace

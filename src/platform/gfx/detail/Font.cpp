@@ -1,9 +1,13 @@
+// The atlas holds signed distances, so that text stays whole from a phone's
+// smallest caption to a sign seen up close in VR; see Font.h. Baking is done
+// once per renderer, from the font file, on the CPU.
 #include "platform/gfx/detail/Font.h"
 
 #include <stb/stb_rect_pack.h>
 #include <stb/stb_truetype.h>
 
 #include <array>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -11,11 +15,39 @@ namespace platform::gfx::detail {
 
 namespace {
 
-constexpr std::uint32_t kMaxCodepoint = 384;  // through Latin Extended-A
-constexpr std::array<std::uint32_t, 7> kExtras = {0x2013, 0x2014, 0x2018, 0x2019,
-                                                  0x201C, 0x201D, 0x2026};
-constexpr int kAtlasSize = 2048;
-constexpr float kBakedSize = 56.0f;  // pixels per em in the atlas
+// Code points below kTableEnd are looked up directly; of those, the ones in
+// kRanges are baked.
+constexpr std::uint32_t kTableEnd = 0x460;
+struct Range {
+    std::uint32_t first, last;
+};
+constexpr std::array<Range, 2> kRanges = {{
+    {32, 0x17F},     // Basic Latin, Latin-1 Supplement, Latin Extended-A
+    {0x400, 0x45F},  // Cyrillic
+}};
+constexpr std::array<std::uint32_t, 10> kExtras = {0x2013, 0x2014, 0x2018, 0x2019, 0x201A,
+                                                   0x201C, 0x201D, 0x201E, 0x2026, 0x20AC};
+constexpr float kBakedSize = 40.0f;  // atlas pixels per em
+constexpr int kPadding = static_cast<int>(Font::kDistanceRange);
+constexpr unsigned char kOnEdge = 128;
+constexpr int kSolidBlock = 8;
+
+bool Baked(std::uint32_t cp) {
+    for (const Range& r : kRanges) {
+        if (cp >= r.first && cp <= r.last) {
+            return true;
+        }
+    }
+    return false;
+}
+
+struct Bitmap {
+    std::uint32_t codepoint = 0;
+    unsigned char* pixels = nullptr;  // stb's, freed with stbtt_FreeSDF
+    int width = 0, height = 0, xoff = 0, yoff = 0;
+    float advance = 0.0f;  // em units
+    bool present = false;
+};
 
 }  // namespace
 
@@ -25,7 +57,7 @@ Font::~Font() {
     }
 }
 
-bool Font::Load(const std::filesystem::path& file, std::string& error) {
+bool Font::Bake(const std::filesystem::path& file, std::string& error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = "font " + file.string() + " cannot be read";
@@ -43,106 +75,163 @@ bool Font::Load(const std::filesystem::path& file, std::string& error) {
     int descent = 0;
     int gap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
-    float emScale = stbtt_ScaleForMappingEmToPixels(&info, 1.0f);
+    const float emScale = stbtt_ScaleForMappingEmToPixels(&info, 1.0f);
     ascent_ = ascent * emScale;
     lineHeight_ = (ascent - descent + gap) * emScale;
 
-    std::vector<unsigned char> pixels(static_cast<size_t>(kAtlasSize) * kAtlasSize);
-    stbtt_pack_context pack;
-    // Glyphs are spaced apart so that the smaller mipmap levels, which small
-    // text reads from, do not bleed one glyph into the next.
-    if (!stbtt_PackBegin(&pack, pixels.data(), kAtlasSize, kAtlasSize, 0, 6, nullptr)) {
-        error = "font atlas cannot be made";
-        return false;
+    std::vector<std::uint32_t> points;
+    for (const Range& r : kRanges) {
+        for (std::uint32_t cp = r.first; cp <= r.last; ++cp) {
+            points.push_back(cp);
+        }
     }
-    std::vector<stbtt_packedchar> low(kMaxCodepoint - 32);
-    std::vector<stbtt_packedchar> extra(kExtras.size());
-    std::vector<int> extraPoints(kExtras.begin(), kExtras.end());
-    stbtt_pack_range ranges[2] = {};
-    ranges[0].font_size = STBTT_POINT_SIZE(kBakedSize);
-    ranges[0].first_unicode_codepoint_in_range = 32;
-    ranges[0].num_chars = static_cast<int>(low.size());
-    ranges[0].chardata_for_range = low.data();
-    ranges[1].font_size = STBTT_POINT_SIZE(kBakedSize);
-    ranges[1].array_of_unicode_codepoints = extraPoints.data();
-    ranges[1].num_chars = static_cast<int>(extra.size());
-    ranges[1].chardata_for_range = extra.data();
-    int packed = stbtt_PackFontRanges(&pack, data.data(), 0, ranges, 2);
-    stbtt_PackEnd(&pack);
+    points.insert(points.end(), kExtras.begin(), kExtras.end());
+
+    const float scale = emScale * kBakedSize;
+    std::vector<Bitmap> bitmaps(points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        Bitmap& b = bitmaps[i];
+        b.codepoint = points[i];
+        const int glyph = stbtt_FindGlyphIndex(&info, static_cast<int>(points[i]));
+        b.present = glyph != 0;
+        int advance = 0;
+        int bearing = 0;
+        stbtt_GetGlyphHMetrics(&info, glyph, &advance, &bearing);
+        b.advance = advance * emScale;
+        if (b.present) {
+            b.pixels = stbtt_GetGlyphSDF(&info, scale, glyph, kPadding, kOnEdge,
+                                         kOnEdge / Font::kDistanceRange, &b.width, &b.height,
+                                         &b.xoff, &b.yoff);
+        }
+    }
+    auto release = [&] {
+        for (Bitmap& b : bitmaps) {
+            if (b.pixels) {
+                stbtt_FreeSDF(b.pixels, nullptr);
+                b.pixels = nullptr;
+            }
+        }
+    };
+
+    // One pixel between glyphs keeps bilinear sampling of one off the next.
+    std::vector<stbrp_rect> rects(bitmaps.size() + 1);
+    for (size_t i = 0; i < bitmaps.size(); ++i) {
+        rects[i].id = static_cast<int>(i);
+        rects[i].w = bitmaps[i].pixels ? bitmaps[i].width + 1 : 0;
+        rects[i].h = bitmaps[i].pixels ? bitmaps[i].height + 1 : 0;
+    }
+    rects.back().id = static_cast<int>(bitmaps.size());
+    rects.back().w = rects.back().h = kSolidBlock + 1;
+    bool packed = false;
+    for (int size : {512, 1024, 2048}) {
+        std::vector<stbrp_node> nodes(static_cast<size_t>(size));
+        stbrp_context pack;
+        stbrp_init_target(&pack, size, size, nodes.data(), size);
+        if (stbrp_pack_rects(&pack, rects.data(), static_cast<int>(rects.size()))) {
+            atlasSize_ = size;
+            packed = true;
+            break;
+        }
+    }
     if (!packed) {
+        release();
         error = "font " + file.string() + ": the glyphs do not fit the atlas";
         return false;
     }
 
-    auto convert = [](const stbtt_packedchar& c, int codepoint, const stbtt_fontinfo& font) {
+    const int n = atlasSize_;
+    pixels_.assign(static_cast<size_t>(n) * n, 0);
+    auto toGlyph = [&](const Bitmap& b, const stbrp_rect& r) {
         Glyph g;
-        // Pack with a point size maps the em to kBakedSize pixels.
-        g.x0 = c.xoff / kBakedSize;
-        g.y0 = c.yoff / kBakedSize;
-        g.x1 = c.xoff2 / kBakedSize;
-        g.y1 = c.yoff2 / kBakedSize;
-        g.u0 = static_cast<float>(c.x0) / kAtlasSize;
-        g.u1 = static_cast<float>(c.x1) / kAtlasSize;
-        // The atlas is uploaded top row first at v = 0.
-        g.v0 = static_cast<float>(c.y0) / kAtlasSize;
-        g.v1 = static_cast<float>(c.y1) / kAtlasSize;
-        g.advance = c.xadvance / kBakedSize;
-        g.present = stbtt_FindGlyphIndex(&font, codepoint) != 0;
+        g.advance = b.advance;
+        g.present = b.present;
+        if (b.pixels) {
+            for (int y = 0; y < b.height; ++y) {
+                std::memcpy(&pixels_[static_cast<size_t>(r.y + y) * n + r.x],
+                            b.pixels + static_cast<size_t>(y) * b.width,
+                            static_cast<size_t>(b.width));
+            }
+            g.x0 = b.xoff / kBakedSize;
+            g.y0 = b.yoff / kBakedSize;
+            g.x1 = (b.xoff + b.width) / kBakedSize;
+            g.y1 = (b.yoff + b.height) / kBakedSize;
+            // The atlas is uploaded top row first at v = 0.
+            g.u0 = static_cast<float>(r.x) / n;
+            g.v0 = static_cast<float>(r.y) / n;
+            g.u1 = static_cast<float>(r.x + b.width) / n;
+            g.v1 = static_cast<float>(r.y + b.height) / n;
+        }
         return g;
     };
-    glyphs_.assign(kMaxCodepoint, Glyph{});
-    for (std::uint32_t cp = 32; cp < kMaxCodepoint; ++cp) {
-        glyphs_[cp] = convert(low[cp - 32], static_cast<int>(cp), info);
+    glyphs_.assign(kTableEnd, Glyph{});
+    extras_.assign(kExtras.size(), Glyph{});
+    for (size_t i = 0; i < bitmaps.size(); ++i) {
+        const Bitmap& b = bitmaps[i];
+        Glyph g = toGlyph(b, rects[i]);
+        if (b.codepoint < kTableEnd) {
+            glyphs_[b.codepoint] = g;
+        } else {
+            extras_[i - (bitmaps.size() - kExtras.size())] = g;
+        }
     }
-    extras_.clear();
-    for (size_t i = 0; i < kExtras.size(); ++i) {
-        extras_.push_back(convert(extra[i], static_cast<int>(kExtras[i]), info));
-    }
+    release();
 
-    // The solid block sits in the last corner, which the packer (filling
-    // rows from the top) leaves free; it is made only where no glyph is.
-    constexpr int kBlock = 8;
-    bool free = true;
-    for (int y = kAtlasSize - kBlock; y < kAtlasSize; ++y) {
-        for (int x = kAtlasSize - kBlock; x < kAtlasSize; ++x) {
-            free = free && pixels[static_cast<size_t>(y) * kAtlasSize + x] == 0;
-        }
+    const stbrp_rect& solid = rects.back();
+    for (int y = solid.y; y < solid.y + kSolidBlock; ++y) {
+        std::memset(&pixels_[static_cast<size_t>(y) * n + solid.x], 255, kSolidBlock);
     }
-    if (!free) {
-        error = "font " + file.string() + ": the atlas has no room left";
-        return false;
-    }
-    for (int y = kAtlasSize - kBlock; y < kAtlasSize; ++y) {
-        for (int x = kAtlasSize - kBlock; x < kAtlasSize; ++x) {
-            pixels[static_cast<size_t>(y) * kAtlasSize + x] = 255;
-        }
-    }
-    solidUv_ = glm::vec2(kAtlasSize - kBlock / 2.0f) / static_cast<float>(kAtlasSize);
-    glGenTextures(1, &atlas_);
-    glBindTexture(GL_TEXTURE_2D, atlas_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
-                 pixels.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    solidUv_ = (glm::vec2(solid.x, solid.y) + kSolidBlock / 2.0f) / static_cast<float>(n);
     return true;
 }
 
-const Font::Glyph& Font::Find(std::uint32_t codepoint) const {
-    if (codepoint < kMaxCodepoint && codepoint >= 32 && glyphs_[codepoint].present) {
-        return glyphs_[codepoint];
+bool Font::Load(const std::filesystem::path& file, std::string& error) {
+    if (!Bake(file, error)) {
+        return false;
+    }
+    if (!atlas_) {
+        glGenTextures(1, &atlas_);
+    }
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlasSize_, atlasSize_, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 pixels_.data());
+    // Distances are read at one level: averaging them into smaller levels
+    // would thin the strokes away, the very thing the distances prevent.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+    return true;
+}
+
+bool Font::Has(std::uint32_t codepoint) const {
+    if (codepoint < kTableEnd) {
+        return !glyphs_.empty() && Baked(codepoint) && glyphs_[codepoint].present;
     }
     for (size_t i = 0; i < kExtras.size() && i < extras_.size(); ++i) {
-        if (kExtras[i] == codepoint && extras_[i].present) {
-            return extras_[i];
+        if (kExtras[i] == codepoint) {
+            return extras_[i].present;
+        }
+    }
+    return false;
+}
+
+const Font::Glyph& Font::Find(std::uint32_t codepoint) const {
+    if (codepoint < kTableEnd) {
+        if (Baked(codepoint) && glyphs_[codepoint].present) {
+            return glyphs_[codepoint];
+        }
+    } else {
+        for (size_t i = 0; i < kExtras.size() && i < extras_.size(); ++i) {
+            if (kExtras[i] == codepoint && extras_[i].present) {
+                return extras_[i];
+            }
         }
     }
     return glyphs_['?'];
 }
-
 float Font::Advance(std::uint32_t codepoint, float size) const {
     return glyphs_.empty() ? 0.0f : Find(codepoint).advance * size;
 }

@@ -1,8 +1,14 @@
 #pragma once
-// One typeface baked into a glyph atlas (coverage in the red channel): Basic
-// Latin, Latin-1 and Latin Extended-A (every Polish letter), dashes, quotes
-// and the ellipsis. Characters outside those ranges draw as '?'. Sizes are
-// in the caller's units: glyph metrics scale linearly from the baked size.
+// One typeface baked into a glyph atlas of signed distances (red channel:
+// 0.5 on the outline, more inside, falling by kDistanceRange of the atlas's
+// pixels to 0 and 1): Basic Latin, Latin-1 and Latin Extended-A (every
+// Polish letter), Cyrillic (Russian and its neighbours), dashes, quotes, the
+// ellipsis and the euro sign; every letter of the menu's eight languages.
+// Characters outside those ranges draw as '?'. Distances, unlike coverage,
+// keep a thin stem solid when text is drawn far smaller than it was baked:
+// the text shader turns the distance into an edge one screen pixel wide at
+// any size, so the atlas needs no mipmaps. Sizes are in the caller's units:
+// glyph metrics scale linearly from the baked size.
 #include <cstdint>
 #include <filesystem>
 #include <glm/glm.hpp>
@@ -21,19 +27,31 @@ struct GlyphQuad {
 
 class Font {
   public:
+    // Atlas pixels from the outline to where the distance reaches 0 or 1.
+    static constexpr float kDistanceRange = 6.0f;
+
     Font() = default;
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
     ~Font();
 
-    // Reads the font file and bakes the atlas; false with `error` on a
-    // missing or unreadable file.
+    // Reads the font file, bakes the atlas and uploads it (a GL context must
+    // be current); false with `error` on a missing or unreadable file.
     bool Load(const std::filesystem::path& file, std::string& error);
+    // Load() without the upload, for code with no GL context (the atlas's
+    // pixels stay in Pixels()).
+    bool Bake(const std::filesystem::path& file, std::string& error);
     GLuint Atlas() const { return atlas_; }
+    // The baked atlas, AtlasSize() x AtlasSize() bytes, top row first (empty
+    // after Load(), which hands them to GL).
+    const std::vector<unsigned char>& Pixels() const { return pixels_; }
+    int AtlasSize() const { return atlasSize_; }
     // A texture coordinate of the atlas with full coverage: plain rectangles
     // drawn with it batch together with the text around them.
     glm::vec2 SolidUv() const { return solidUv_; }
 
+    // True when `codepoint` has its own glyph in the atlas (not the '?').
+    bool Has(std::uint32_t codepoint) const;
     // Line metrics at `size` (the em height): ascent above the baseline and
     // the distance between baselines.
     float Ascent(float size) const { return ascent_ * size; }
@@ -58,10 +76,12 @@ class Font {
     const Glyph& Find(std::uint32_t codepoint) const;
 
     GLuint atlas_ = 0;
+    int atlasSize_ = 0;
+    std::vector<unsigned char> pixels_;
     glm::vec2 solidUv_{0.0f};
     float ascent_ = 0.8f;
     float lineHeight_ = 1.2f;
-    std::vector<Glyph> glyphs_;  // by code point below kMaxCodepoint
+    std::vector<Glyph> glyphs_;  // by code point below kTableEnd
     std::vector<Glyph> extras_;  // the few beyond it, in kExtras order
 };
 

@@ -4,7 +4,13 @@
 // its kind stay the same and drawn in one call when either changes or the
 // caller flushes. The vertex store keeps its capacity, so a steady frame
 // allocates nothing.
+//
+// Between BeginRecording() and EndRecording() the triangles go into a
+// QuadRecording instead, in the same runs; Draw() then draws that recording
+// as often as needed (its vertices uploaded once), with the same calls a
+// flush of each run would make.
 #include <glm/glm.hpp>
+#include <initializer_list>
 #include <vector>
 
 #include "platform/gfx/detail/GL.h"
@@ -16,6 +22,36 @@ struct QuadVertex {
     glm::vec3 position;
     glm::vec2 uv;
     glm::vec4 color;
+};
+
+// One draw call's worth of a recording: vertices [first, first + count).
+struct QuadRun {
+    GLuint texture = 0;
+    bool coverage = false;
+    GLint first = 0;
+    GLsizei count = 0;
+};
+
+// Triangles kept for drawing again, with their own GL buffer (made on the
+// first Draw(); it needs the context of the batch that draws it).
+class QuadRecording {
+  public:
+    QuadRecording() = default;
+    QuadRecording(const QuadRecording&) = delete;
+    QuadRecording& operator=(const QuadRecording&) = delete;
+    ~QuadRecording();
+
+    void Clear() {
+        vertices.clear();
+        runs.clear();
+        uploaded = false;
+    }
+
+    std::vector<QuadVertex> vertices;
+    std::vector<QuadRun> runs;
+    bool uploaded = false;
+    GLuint vao = 0;
+    GLuint buffer = 0;
 };
 
 class QuadBatch {
@@ -37,12 +73,19 @@ class QuadBatch {
                   const QuadVertex& c);
     // Draws what was gathered.
     void Flush();
+    // Sends the quads and triangles that follow into `recording` (cleared
+    // first) until EndRecording().
+    void BeginRecording(QuadRecording& recording);
+    void EndRecording();
+    // Draws `recording` with `viewProjection`: one call per run.
+    void Draw(QuadRecording& recording, const glm::mat4& viewProjection);
     // Draw calls made since the last ResetCount().
     int DrawCalls() const { return drawCalls_; }
     void ResetCount() { drawCalls_ = 0; }
 
   private:
     void Use(GLuint texture, bool coverage);
+    void Append(std::initializer_list<QuadVertex> vertices);
 
     ShaderProgram program_;
     GLint viewProjection_ = -1;
@@ -55,6 +98,7 @@ class QuadBatch {
     bool coverageMode_ = false;
     glm::mat4 matrix_{1.0f};
     int drawCalls_ = 0;
+    QuadRecording* recording_ = nullptr;
 };
 
 }  // namespace platform::gfx::detail

@@ -110,7 +110,9 @@ void main() {
 )";
 
 // Interface quads, the reticle and text: position (screen or world), texture
-// coordinate and colour per vertex. Glyph atlases hold coverage in red.
+// coordinate and colour per vertex. Glyph atlases hold signed distances in
+// red (0.5 on the outline): the edge is made one screen pixel wide whatever
+// the text's size, so small text keeps its thin strokes.
 inline const char* kQuadVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -131,10 +133,22 @@ in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
 uniform bool uCoverage;
+// How much a glyph atlas's red changes from one atlas pixel to the next.
+const float TEXEL_DISTANCE = 128.0 / 6.0 / 255.0;
 out vec4 outColor;
 void main() {
     vec4 texel = texture(uTexture, vUv);
-    outColor = uCoverage ? vec4(vColor.rgb, vColor.a * texel.r) : vColor * texel;
+    if (uCoverage) {
+        // A stem thinner than a pixel is widened by up to a third of one,
+        // as the text shrinks, so that it stays dark enough to read.
+        float edge = max(fwidth(texel.r), 1e-4);
+        float shrink = edge / TEXEL_DISTANCE;
+        float widen = 0.33 * clamp((shrink - 2.0) / 4.0, 0.0, 1.0);
+        float ink = clamp((texel.r - 0.5) / edge + 0.5 + widen, 0.0, 1.0);
+        outColor = vec4(vColor.rgb, vColor.a * ink);
+    } else {
+        outColor = vColor * texel;
+    }
 }
 )";
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/SceneObject.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/ScrollBar.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIRect.h"
 
 namespace platform::gfx::detail {
 
@@ -29,9 +31,8 @@ bool Within(const SceneObject* hovered, const SceneObject& object) {
     return hovered && (hovered == &object || hovered->IsDescendantOf(&object));
 }
 
-// The tint a control gives its own graphic now.
-glm::vec4 TintOf(const SceneObject& object) {
-    auto* control = object.GetComponent<Selectable>();
+// The tint `control` (null for none) gives its own graphic on `object` now.
+glm::vec4 TintFor(const Selectable* control, const SceneObject& object) {
     if (!control || !control->IsActiveAndEnabled()) {
         return glm::vec4(1.0f);
     }
@@ -44,6 +45,43 @@ glm::vec4 TintOf(const SceneObject& object) {
         }
     }
     return ToVec(control->normalColor);
+}
+
+glm::vec4 TintOf(const SceneObject& object) {
+    return TintFor(object.GetComponent<Selectable>(), object);
+}
+
+enum DrawnKind { kImage = 1, kRawImage, kText, kScrollBar };
+
+// What Gather() writes: 32-bit words, compared as they are.
+void Put(std::vector<std::uint32_t>& out, std::uint32_t v) {
+    out.push_back(v);
+}
+void Put(std::vector<std::uint32_t>& out, float v) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    out.push_back(bits);
+}
+void Put(std::vector<std::uint32_t>& out, const void* p) {
+    auto v = reinterpret_cast<std::uintptr_t>(p);
+    out.push_back(static_cast<std::uint32_t>(v));
+    out.push_back(static_cast<std::uint32_t>(static_cast<std::uint64_t>(v) >> 32));
+}
+void Put(std::vector<std::uint32_t>& out, const glm::vec2& v) {
+    Put(out, v.x);
+    Put(out, v.y);
+}
+void Put(std::vector<std::uint32_t>& out, const glm::vec4& v) {
+    Put(out, glm::vec2(v.x, v.y));
+    Put(out, glm::vec2(v.z, v.w));
+}
+void Put(std::vector<std::uint32_t>& out, std::string_view text) {
+    Put(out, static_cast<std::uint32_t>(text.size()));
+    for (size_t i = 0; i < text.size(); i += 4) {
+        std::uint32_t word = 0;
+        std::memcpy(&word, text.data() + i, std::min<size_t>(4, text.size() - i));
+        out.push_back(word);
+    }
 }
 
 // A file's name without its folder and extension, for poster cards.
@@ -73,14 +111,186 @@ const VideoPlayer* VideoFor(const SceneObject& object, const Texture* texture) {
 
 void UIPass::DrawCanvas(const Canvas& canvas, const glm::vec2& screen,
                         const glm::mat4& viewProjection) {
-    UIBox box = UILayout::CanvasBox(canvas, screen);
-    if (canvas.RenderMode() == CanvasRenderMode::WorldSpace) {
-        batch_.Begin(viewProjection * canvas.Owner().LocalToWorld());
-    } else {
-        batch_.Begin(glm::ortho(box.min.x, box.max.x, box.min.y, box.max.y, -1.0f, 1.0f));
+    std::unique_ptr<CanvasCache>& slot = caches_[&canvas];
+    if (!slot) {
+        slot = std::make_unique<CanvasCache>();
     }
-    DrawObject(canvas.Owner(), box, 1.0f);
-    batch_.Flush();
+    CanvasCache& cache = *slot;
+    cache.used = true;
+    const SceneObject& root = canvas.Owner();
+    gathered_.clear();
+    Put(gathered_, screen);
+    size_t node = 0;
+    bool same = !cache.nodes.empty() && Gather(root, cache, node, gathered_) &&
+                node == cache.nodes.size() && gathered_ == cache.inputs;
+    if (!same) {
+        ++remakes_;
+        cache.nodes.clear();
+        Build(root, cache);
+        cache.inputs.clear();
+        Put(cache.inputs, screen);
+        node = 0;
+        Gather(root, cache, node, cache.inputs);
+        cache.box = UILayout::CanvasBox(canvas, screen);
+        cache.held.clear();
+        making_ = &cache;
+        batch_.BeginRecording(cache.recording);
+        DrawObject(root, cache.box, 1.0f);
+        batch_.EndRecording();
+        making_ = nullptr;
+    }
+    const UIBox& box = cache.box;
+    batch_.Draw(cache.recording,
+                canvas.RenderMode() == CanvasRenderMode::WorldSpace
+                    ? viewProjection * root.LocalToWorld()
+                    : glm::ortho(box.min.x, box.max.x, box.min.y, box.max.y, -1.0f, 1.0f));
+}
+
+void UIPass::EndFrame() {
+    std::erase_if(caches_, [](const auto& entry) { return !entry.second->used; });
+    for (auto& [canvas, cache] : caches_) {
+        cache->used = false;
+    }
+}
+
+void UIPass::Build(const SceneObject& object, CanvasCache& cache) {
+    Node n;
+    n.object = &object;
+    n.active = object.ActiveInHierarchy();
+    if (!n.active) {
+        cache.nodes.push_back(std::move(n));
+        return;
+    }
+    for (size_t i = 0; i < object.ComponentCount(); ++i) {
+        const Component* c = object.ComponentAt(i);
+        n.components.emplace_back(c, &typeid(*c));
+        if (auto* image = dynamic_cast<const Image*>(c)) {
+            n.drawn.push_back({image, kImage, nullptr});
+        } else if (auto* raw = dynamic_cast<const RawImage*>(c)) {
+            n.drawn.push_back({raw, kRawImage, VideoFor(object, raw->GetTexture().get())});
+        } else if (auto* text = dynamic_cast<const Text*>(c)) {
+            n.drawn.push_back({text, kText, nullptr});
+        } else if (auto* bar = dynamic_cast<const ScrollBar*>(c)) {
+            n.drawn.push_back({bar, kScrollBar, nullptr});
+        }
+    }
+    n.canvas = object.GetComponent<Canvas>();
+    n.group = object.GetComponent<CanvasGroup>();
+    n.rect = object.GetComponent<UIRect>();
+    n.selectable = object.GetComponent<Selectable>();
+    n.children = object.ChildCount();
+    bool below = !n.canvas || n.canvas->Enabled();
+    cache.nodes.push_back(std::move(n));
+    if (!below) {
+        return;
+    }
+    for (size_t i = 0; i < object.ChildCount(); ++i) {
+        const SceneObject& child = *object.Child(i);
+        if (child.ActiveSelf()) {
+            Build(child, cache);
+        }
+    }
+}
+
+bool UIPass::Gather(const SceneObject& object, const CanvasCache& cache, size_t& index,
+                    std::vector<std::uint32_t>& out) const {
+    if (index >= cache.nodes.size()) {
+        return false;
+    }
+    const Node& n = cache.nodes[index++];
+    if (n.object != &object || n.active != object.ActiveInHierarchy()) {
+        return false;
+    }
+    if (!n.active) {
+        return true;
+    }
+    if (object.ComponentCount() != n.components.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < n.components.size(); ++i) {
+        const Component* c = object.ComponentAt(i);
+        if (c != n.components[i].first || &typeid(*c) != n.components[i].second) {
+            return false;
+        }
+        Put(out, static_cast<std::uint32_t>(c->Enabled()));
+    }
+    // What the object's box is made from (UILayout::ChildBox).
+    Put(out, glm::vec2(object.LocalPosition()));
+    Put(out, glm::vec2(object.LocalScale()));
+    if (n.rect) {
+        Put(out, n.rect->Size());
+        Put(out, n.rect->AnchoredPosition());
+        Put(out, n.rect->AnchorMin());
+        Put(out, n.rect->AnchorMax());
+        Put(out, n.rect->Pivot());
+    }
+    if (n.group) {
+        Put(out, n.group->Alpha());
+        Put(out, static_cast<std::uint32_t>(n.group->IgnoreParentGroups()));
+    }
+    if (!n.drawn.empty()) {
+        glm::vec4 tint = TintFor(n.selectable, object);
+        Put(out, tint);
+        for (const Node::Drawn& d : n.drawn) {
+            switch (d.kind) {
+                case kImage: {
+                    auto* image = static_cast<const Image*>(d.component);
+                    Put(out, ToVec(image->GetColor()));
+                    Put(out, image->Picture().get());
+                    Put(out, static_cast<std::uint32_t>(image->Type()));
+                    Put(out, static_cast<std::uint32_t>(image->Method()));
+                    Put(out, static_cast<std::uint32_t>(image->FillOrigin()));
+                    Put(out, image->FillAmount());
+                    break;
+                }
+                case kRawImage: {
+                    auto* raw = static_cast<const RawImage*>(d.component);
+                    const auto& texture = raw->GetTexture();
+                    Put(out, ToVec(raw->GetColor()));
+                    Put(out, texture.get());
+                    if (texture) {
+                        Put(out, static_cast<std::uint32_t>(texture->renderTarget));
+                        Put(out, std::string_view(texture->name));
+                    }
+                    if (d.video) {
+                        Put(out, std::string_view(d.video->url));
+                    }
+                    break;
+                }
+                case kText: {
+                    auto* text = static_cast<const Text*>(d.component);
+                    Put(out, ToVec(text->GetColor()));
+                    Put(out, std::string_view(text->GetText()));
+                    Put(out, static_cast<std::uint32_t>(text->FontSize()));
+                    Put(out, static_cast<std::uint32_t>(text->Alignment()));
+                    Put(out, static_cast<std::uint32_t>(text->Wrap()));
+                    break;
+                }
+                case kScrollBar: {
+                    auto* bar = static_cast<const ScrollBar*>(d.component);
+                    Put(out, bar->Size());
+                    Put(out, bar->Value());
+                    break;
+                }
+                default:
+                    break;
+            }
+        }
+    }
+    if (object.ChildCount() != n.children) {
+        return false;
+    }
+    if (n.canvas && !n.canvas->Enabled()) {
+        return true;
+    }
+    for (size_t i = 0; i < object.ChildCount(); ++i) {
+        const SceneObject& child = *object.Child(i);
+        Put(out, static_cast<std::uint32_t>(child.ActiveSelf()));
+        if (child.ActiveSelf() && !Gather(child, cache, index, out)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void UIPass::DrawObject(const SceneObject& object, const UIBox& box, float alpha) {
@@ -104,6 +314,9 @@ void UIPass::DrawObject(const SceneObject& object, const UIBox& box, float alpha
                 color.a *= alpha;
                 bool missing = false;
                 GLuint texture = textures_.For(image->Picture(), object, missing);
+                if (making_ && image->Picture()) {
+                    making_->held.push_back(image->Picture());
+                }
                 if (missing) {
                     color = glm::vec4(1.0f, 0.0f, 1.0f, color.a);
                 }
@@ -127,6 +340,9 @@ void UIPass::DrawObject(const SceneObject& object, const UIBox& box, float alpha
                 color.a *= alpha;
                 bool missing = false;
                 GLuint id = textures_.For(texture, object, missing);
+                if (making_ && texture) {
+                    making_->held.push_back(texture);
+                }
                 if (missing) {
                     color = glm::vec4(1.0f, 0.0f, 1.0f, color.a);
                 }

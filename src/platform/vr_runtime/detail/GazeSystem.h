@@ -50,8 +50,15 @@ class GazeSystem final : public EngineSystem {
 
     glm::vec3 headPose{0.0f};
     Ref<SceneObject> gazeTarget;
+    float turnAxis = 0.0f;
+
+    void Recenter();
+    // The viewer's button went down (true) or up.
+    void ButtonDown(bool down);
+    float YawOffset() const { return turnYaw_ - recenterYaw_; }
 
   private:
+    void ApplyTurn();
     void ApplyHeadPose(bool vrActive);
     void ApplyGaze(bool vrActive);
 
@@ -59,6 +66,13 @@ class GazeSystem final : public EngineSystem {
     Ref<Component> posedCamera_;
     glm::vec3 posedPose_{0.0f};
     bool posedInVR_ = false;
+
+    float recenterYaw_ = 0.0f;
+    float turnYaw_ = 0.0f;
+    bool pushed_ = false;          // the snap's push is past half way
+    double lastTurnTime_ = -1.0;   // unscaled time of the last smooth step
+    double buttonDownAt_ = -1.0;   // unscaled time the button went down; -1: up
+    bool holdRecentered_ = false;  // this hold has recentered already
 };
 
 }  // namespace detail
