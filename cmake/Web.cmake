@@ -37,4 +37,5 @@ add_link_options(-fwasm-exceptions)
 set_property(GLOBAL PROPERTY DP_WEB_REPLACED
   src/platform/io/WebRequest.cpp
   src/platform/io/Picture.cpp
-  src/platform/services/detail/SerialWorker.cpp)
+  src/platform/services/detail/SerialWorker.cpp
+  src/platform/services/detail/Gzip.cpp)

@@ -14,15 +14,16 @@ game="$build/dinopark"
 [[ -x "$game" ]] || { echo "ride_pictures: no $game; build the game first" >&2; exit 1; }
 command -v convert >/dev/null || { echo "ride_pictures: needs ImageMagick's convert" >&2; exit 1; }
 
-# Ride scene, the game time (seconds after the scene starts; the ride starts at 1 s) and,
-# for a view from beside the machine, the camera: x,y,z in metres, pitch (positive looks
-# down) and yaw in degrees.
-moments=(
-  Condor:40 StegoRide:46 RollerCoaster:46 SteelCoaster:40 Trebuchet:20:-14,6,-14,-12,45
-  Octopus:20:-10,5,-10,12,45 Wooden:10 CliffHanger:16 TheClaw:12:-14,8,-14,2,45
-  SpaceShoot:12:-30,8,-30,-18,45 Enterprise:40 Windseeker:40:-35,10,-35,-18,45
-  Wipeout:24:-12,6,-12,12,45 Troika:34:-10,5,-10,10,45 TrumbleBug:6 Wheel:16 Teacup:6
-  Airplane:60 BumperCars:6
+# Each ride of the roster (scenes/rides.json) with its "shot": the game time (seconds after
+# the scene starts; the ride starts at 1 s) and, for a view from beside the machine, the
+# "camera": x,y,z in metres, pitch (positive looks down) and yaw in degrees.
+mapfile -t moments < <(python3 - <<'PY'
+import json
+for ride in json.load(open("scenes/rides.json"))["rides"]:
+    shot = ride["shot"]
+    camera = ",".join(str(v) for v in shot.get("camera", []))
+    print(f"{ride['scene']}:{shot['at']}:{camera}")
+PY
 )
 
 work="$(mktemp -d)"
@@ -32,13 +33,22 @@ out=assets/textures/rides
 mkdir -p "$out"
 for entry in "${moments[@]}"; do
   IFS=: read -r scene at camera <<< "$entry"
-  # The same scene with the rider's board see-through (it still takes the tap) and, when
-  # the entry names one, the picture's camera in place of the rider's.
-  python3 - "scenes/$scene.json" "$work/$scene.json" "$camera" <<'PY'
-import json, sys
-scene = json.load(open(sys.argv[1]))
+  # The same scenes with the rider's board see-through (it still takes the tap) and, when
+  # the entry names one, the picture's camera in place of the rider's: applied to a copy of
+  # every scene file and part, since the board and the cameras come from parts.
+  rm -rf "$work/root" && mkdir -p "$work/root" && cp -r scenes "$work/root/scenes"
+  ln -s "$PWD/assets" "$work/root/assets"
+  python3 - "$work/root/scenes" "$scene" "$camera" <<'PY'
+import json, pathlib, sys
+root, scene_name = pathlib.Path(sys.argv[1]), sys.argv[2]
 camera = [float(v) for v in sys.argv[3].split(",")] if sys.argv[3] else None
 def prepare(node):
+    if "part" in node:
+        for added in node.get("add", {}).values():
+            for child in added:
+                if isinstance(child, dict) and ("name" in child or "part" in child):
+                    prepare(child)
+        return
     if node["name"] == "Board" and any(c["type"] == "Canvas" for c in node.get("components", [])):
         node["components"].append({"type": "CanvasGroup", "alpha": 0})
     if camera and node.get("tag") == "MainCamera":
@@ -48,17 +58,20 @@ def prepare(node):
                 c["enabled"] = False
     for child in node.get("children", []):
         prepare(child)
-for root in scene["objects"]:
-    prepare(root)
-if camera:
-    x, y, z, pitch, yaw = camera
-    scene["objects"].append({"name": "PictureCamera", "tag": "MainCamera", "position": [x, y, z],
-                             "rotation": [pitch, yaw, 0],
-                             "components": [{"type": "Camera", "stereoTargetEye": "None",
-                                             "farClipPlane": 400}]})
-json.dump(scene, open(sys.argv[2], "w"))
+files = [root / (scene_name + ".json")] + sorted((root / "parts").rglob("*.json"))
+for path in files:
+    doc = json.loads(path.read_text())
+    for node in doc["objects"]:
+        prepare(node)
+    if path.stem == scene_name and camera:
+        x, y, z, pitch, yaw = camera
+        doc["objects"].append({"name": "PictureCamera", "tag": "MainCamera", "position": [x, y, z],
+                               "rotation": [pitch, yaw, 0],
+                               "components": [{"type": "Camera", "stereoTargetEye": "None",
+                                               "farClipPlane": 400}]})
+    path.write_text(json.dumps(doc))
 PY
-  "$game" shot --scene-file "$work/$scene.json" --input "$work/start.json" --at "$at" \
+  DINOPARK_ROOT="$work/root" "$game" shot --scene "$scene" --input "$work/start.json" --at "$at" \
     --out "$work/$scene" --size 640x360 --data-dir "$work/data" > /dev/null
   convert "$work/$scene/$at.png" -filter Lanczos -resize 160x90 -strip -quality 85 \
     "$out/$scene.jpg"

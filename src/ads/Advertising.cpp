@@ -7,8 +7,10 @@
 #include "platform/core/EngineStatics.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
+#include "platform/core/Time.h"
 #include "platform/services/Services.h"
 #include "settings/AdvertisingAnalytics.h"
+#include "settings/AdvertisingSettings.h"
 #include "settings/MainThreadQueue.h"
 
 using namespace platform;
@@ -18,6 +20,7 @@ using zentik::AdvertisingAnalytics;
 using zentik::MainThreadQueue;
 
 Ref<Advertising> Advertising::instance;
+double Advertising::lastInterstitialAt = -1.0;
 
 REGISTER_SCRIPT(Advertising, field("BannerPosition", &Advertising::BannerPosition),
                 field("IsBannerReady", &Advertising::IsBannerReady),
@@ -25,7 +28,7 @@ REGISTER_SCRIPT(Advertising, field("BannerPosition", &Advertising::BannerPositio
                 method("LoadBanner", &Advertising::LoadBanner),
                 method("BannerLoadedEvent", &Advertising::BannerLoadedEvent),
                 method("InterstitialAdClosedEvent", &Advertising::InterstitialAdClosedEvent));
-REGISTER_ENGINE_STATICS(Advertising::instance);
+REGISTER_ENGINE_STATICS(Advertising::lastInterstitialAt, Advertising::instance);
 
 void Advertising::OnCreate() {
     instance = this;
@@ -94,7 +97,18 @@ void Advertising::HideBanner() {
 void Advertising::ShowInterstitial(InterstitialSource source) {
     auto& ads = Services::Advertising();
     std::string name(EnumToName(source));
+    const double now = Time::UnscaledSecondsPrecise();
+    const auto gap = zentik::AdvertisingSettings::interstitial_min_interval_seconds;
+    if (lastInterstitialAt >= 0.0 && gap > 0 &&
+        now - lastInterstitialAt < static_cast<double>(gap)) {
+        // The player saw one a moment ago: this placement shows nothing, and
+        // the one waiting stays ready for a later one.
+        Log::Debug("advertising: no interstitial at " + name + ", one showed " +
+                   std::to_string(static_cast<int>(now - lastInterstitialAt)) + " s ago");
+        return;
+    }
     if (ads.IsInterstitialReady()) {
+        lastInterstitialAt = now;
         ads.ShowInterstitial(name);
         AdvertisingAnalytics::FromAdvertisingScript("inter_show_source_" + name);
         return;

@@ -22,8 +22,13 @@ class Advertising : public platform::Script {
     // A banner has been loaded and can be displayed.
     bool IsBannerReady = false;
 
+    // Unscaled game time the last interstitial showed; -1 before the first.
+    static double lastInterstitialAt;
+
     // Shows an interstitial now if one is ready and reports it; otherwise asks
-    // for one and reports "inter_request" and "inter_not_ready". Returns at once.
+    // for one and reports "inter_request" and "inter_not_ready". Within the
+    // remote "interstitial_min_interval_seconds" of the last one shown it
+    // does nothing at all. Returns at once.
     static void ShowInterstitial(InterstitialSource source);
     // Reports "banner_showed" and displays the loaded banner.
     void ShowBanner();

@@ -137,17 +137,19 @@ void CPConfirmationWindow::CheckVideoDimensions(const std::string& url) {
 
 void CPConfirmationWindow::GetFullAsset(const std::shared_ptr<Game>& game) {
     const bool video = game->IsVideoEnabled;
-    const std::filesystem::path folder =
-        CPModel::DataPath() / (video ? "fullVideo" : "fullTexture");
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
     const std::string& url = video ? game->VideoInterstitialUrl : game->InterstitialUrl;
     if (url.empty()) {
         return;
     }
     std::string error;
+    const auto folder =
+        platform::io::DataFolder(CPModel::DataPath(), video ? "fullVideo" : "fullTexture", &error);
+    if (!folder) {
+        Log("No large media for \"" + game->Name + "\": " + error);
+        return;
+    }
     auto file =
-        platform::io::JoinFileName(folder, video ? game->Name + ".mp4" : game->IconName, &error);
+        platform::io::JoinFileName(*folder, video ? game->Name + ".mp4" : game->IconName, &error);
     if (!file) {
         Log("No large media for \"" + game->Name + "\": " + error);
         return;

@@ -14,6 +14,7 @@
 #include "platform/io/DataFiles.h"
 #include "platform/io/FileUrl.h"
 #include "platform/io/WebRequest.h"
+#include "platform/services/ConditionalFetch.h"
 #include "platform/services/Services.h"
 
 using namespace platform;
@@ -52,7 +53,10 @@ bool IsCacheFile(const std::filesystem::path& path, const std::filesystem::path&
         return false;
     }
     for (const char* folder : {"icons", "movie", "fullTexture", "fullVideo"}) {
-        if (platform::io::PathInside(path, data / folder)) {
+        // A cache folder that is itself a link out of the data directory holds nothing of
+        // ours, however the files below it resolve.
+        if (platform::io::PathInside(data / folder, data) &&
+            platform::io::PathInside(path, data / folder)) {
             return true;
         }
     }
@@ -135,11 +139,28 @@ Routine CPModel::DownloadConfigFile() {
     options.allowFileUrls = detail::MayReadFileUrl(ConfigFileUrl);
     options.timeoutSeconds = TimeOut;
     const std::filesystem::path result = DataPath() / "result.txt";
+    // The catalogue is a static file: the kept copy's validators ask only for a changed one.
+    const std::filesystem::path validatorsFile = DataPath() / "result_validators.json";
+    services::FetchValidators validators;
+    if (std::optional<std::string> kept = ReadWholeFile(validatorsFile)) {
+        const nlohmann::json json = nlohmann::json::parse(*kept, nullptr, false);
+        if (json.is_object() && json.value("url", std::string()) == ConfigFileUrl &&
+            std::filesystem::exists(result)) {
+            validators = services::FetchValidators::FromJson(json);
+        }
+    }
+    validators.AddTo(options);
     auto request = WebRequest::GetFile(ConfigFileUrl, result, options);
     co_await request;
-    if (!request->Result().Ok()) {
+    if (services::IsNotModified(request->Result()) && !validators.Empty()) {
+        // Unchanged: the kept copy is read as a fresh answer would be.
+    } else if (!request->Result().Ok()) {
         app().Log("Datafile download error: " + request->Result().error);
         co_return;
+    } else {
+        nlohmann::json kept = services::FetchValidators::Of(request->Result()).ToJson();
+        kept["url"] = ConfigFileUrl;
+        WriteFileAtomically(validatorsFile, kept.dump() + "\n");
     }
     try {
         std::string error;
@@ -240,12 +261,16 @@ Routine CPModel::DownloadGraphicalAsset(std::shared_ptr<Game> game) {
 Routine CPModel::LoadGraphicalAsset(std::shared_ptr<Game> game, std::string directorySufix,
                                     std::string url, bool isVideo) {
     // The suffix is always one of ours ("/icons", "/movie").
-    const std::filesystem::path folder = DataPath() / directorySufix.substr(1);
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
     std::string error;
+    const std::optional<std::filesystem::path> folder =
+        io::DataFolder(DataPath(), directorySufix.substr(1), &error);
+    if (!folder) {
+        app().Log("Download image exception: \n" + game->Name + ": " + error);
+        co_return;
+    }
+    std::error_code ec;
     const std::string name = isVideo ? game->Name + ".mp4" : game->IconName;
-    std::optional<std::filesystem::path> file = io::JoinFileName(folder, name, &error);
+    std::optional<std::filesystem::path> file = io::JoinFileName(*folder, name, &error);
     if (!file) {
         app().Log("Download image exception: \n" + game->Name + ": " + error);
         co_return;

@@ -1,11 +1,21 @@
 #include "engagement/MoreGames.h"
 
+#include "platform/core/PreferenceStore.h"
+#include "settings/Calendar.h"
+
 #include "engagement/detail/VisitCount.h"
 #include "frame/CUtils.h"
 #include "platform/core/Registry.h"
 #include "settings/MoreGamesSettings.h"
 
 namespace zentik {
+
+namespace {
+
+// The day (Calendar) the panel last opened by itself.
+constexpr const char* kShownDayKey = "MoreGamesShownDay";
+
+}  // namespace
 
 REGISTER_COMPONENT_AS(zentik::MoreGames, "MoreGames",
                       field("moreGamesPanel", &MoreGames::moreGamesPanel),
@@ -18,6 +28,8 @@ void MoreGames::OnEnable() {
     }
     if (CanShow()) {
         ShowMoreGamesPanel();
+        platform::PreferenceStore::Current().SetInt(kShownDayKey,
+                                                    static_cast<int>(Calendar::Today()));
     }
 }
 
@@ -35,7 +47,12 @@ bool MoreGames::CanShow() const {
     // C++ division truncates, so a negative setting counts like its absolute
     // value, and -1 opens the panel on every visit (tested first: the lowest
     // counter modulo -1 overflows).
-    return every == -1 || CUtils::MoreGamesVisitCounter() % every == 0;
+    if (every != -1 && CUtils::MoreGamesVisitCounter() % every != 0) {
+        return false;
+    }
+    // By itself at most once a day; the button opens it whenever asked.
+    const platform::PreferenceStore& prefs = platform::PreferenceStore::Current();
+    return !prefs.HasKey(kShownDayKey) || prefs.GetInt(kShownDayKey, 0) != Calendar::Today();
 }
 
 }  // namespace zentik

@@ -1,7 +1,11 @@
 #pragma once
 // The long-lived holder of the episode-announcement texts, in the eight menu
 // languages, and of the menu language as it stood at the last pause or
-// resume. It schedules and cancels nothing.
+// resume. Each time the application goes to the background it schedules the
+// announcement of the next episode to open (EpisodeDays), for the morning of
+// its day, in the menu's language: "New episode" / "Episode 4 is now
+// avaible!" (the texts of its tables). It schedules each episode's once (the
+// preference "AnnouncedEpisode") and cancels nothing.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -22,6 +26,8 @@ class NotificationForSaura : public platform::Script {
     void OnCreate() override;
     void OnStart() override;
     void OnApplicationPause(bool paused) override;
+    // Schedules the next episode's announcement unless it is pending already.
+    void ScheduleNextEpisode();
 
   private:
     std::int32_t LanguageID = 0;

@@ -1,5 +1,8 @@
 #include "engagement/RateUS.h"
 
+#include "settings/Calendar.h"
+#include "settings/PlayRecord.h"
+
 #include "engagement/detail/Links.h"
 #include "engagement/detail/VisitCount.h"
 #include "platform/core/Engine.h"
@@ -12,6 +15,13 @@
 using namespace platform;
 
 platform::Ref<RateUS> RateUS::instance;
+
+namespace {
+
+// The day (zentik::Calendar) the prompt last showed.
+constexpr const char* kPromptDayKey = "RatePromptDay";
+
+}  // namespace
 
 REGISTER_SCRIPT(RateUS, field("rateUsPanel", &RateUS::rateUsPanel), field("rate", &RateUS::rate),
                 field("visitCounter", &RateUS::visitCounter),
@@ -43,12 +53,24 @@ bool RateUS::CanShow() const {
         visitCounter < 3) {
         return false;
     }
-    return visitCounter % every == 0;
+    if (visitCounter % every != 0) {
+        return false;
+    }
+    // Not before the player has seen a ride or an episode to its end, and
+    // not again within kPromptGapDays of the last time it showed.
+    if (zentik::PlayRecord::FinishedCount() < 1) {
+        return false;
+    }
+    PreferenceStore& prefs = PreferenceStore::Current();
+    return !prefs.HasKey(kPromptDayKey) ||
+           zentik::Calendar::Today() - prefs.GetInt(kPromptDayKey, 0) >= kPromptGapDays;
 }
 
 void RateUS::ShowWindow() {
     if (rateUsPanel) {
         rateUsPanel->Show();
+        PreferenceStore::Current().SetInt(kPromptDayKey,
+                                          static_cast<int>(zentik::Calendar::Today()));
     }
 }
 

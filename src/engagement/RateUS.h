@@ -3,6 +3,9 @@
 // "VisitCounter" (saved at once); from the third visit on, every n-th visit
 // (n the remote "rate_show_every_menu"; 0 never) shows the rating panel on a
 // device with a gyroscope, until the player has pressed rate once ("Rate" 1).
+// Besides, the prompt waits until the player has seen a ride or an episode to
+// its end (PlayRecord), and shows at most once in kPromptGapDays (the
+// preference "RatePromptDay" keeps the day it last showed).
 #include <cstdint>
 
 #include "engagement/RateUSPanel.h"
@@ -13,6 +16,8 @@ class RateUS : public platform::Script {
   public:
     // The last RateUS created; empty once it is destroyed.
     static platform::Ref<RateUS> instance;
+
+    static constexpr int kPromptGapDays = 3;
 
     // The panel to show; set in the scene.
     platform::Ref<RateUSPanel> rateUsPanel;
@@ -26,7 +31,7 @@ class RateUS : public platform::Script {
     static void OnRatePressed();
     // Whether this visit shows the panel.
     bool CanShow() const;
-    // Shows the panel.
+    // Shows the panel (and keeps the day it did).
     void ShowWindow();
     // Reads "Rate", counts this visit and saves the count.
     void SetValues();

@@ -1,5 +1,7 @@
 #include "menu/Wybieraj.h"
 
+#include "settings/PlayRecord.h"
+
 #include "menu/detail/MenuControls.h"
 #include "platform/core/Log.h"
 #include "platform/core/PreferenceStore.h"
@@ -93,6 +95,7 @@ void Wybieraj::ExitToMenu() {
 Routine Wybieraj::EndSequence() {
     co_await EpisodeTime();
     co_await BlackDelay();
+    zentik::PlayRecord::Finished();
     co_await LoadBlack();
 }
 

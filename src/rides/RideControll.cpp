@@ -1,5 +1,7 @@
 #include "rides/RideControll.h"
 
+#include "settings/PlayRecord.h"
+
 #include "platform/animation/Animator.h"
 #include "platform/animation/ClipPlayer.h"
 #include "platform/core/Registry.h"
@@ -32,6 +34,14 @@ void RideControll::StartRide() {
     if (Muza) {
         Muza->SetActive(true);
         StartRoutine(RemoveMusic(time));
+    }
+}
+
+void RideControll::OnDisable() {
+    // Counted as the rider leaves, not at the ride's end: a ride allocates
+    // nothing while it runs.
+    if (locked && !Running()) {
+        zentik::PlayRecord::Finished();
     }
 }
 

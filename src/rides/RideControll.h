@@ -24,6 +24,10 @@ class RideControll : public platform::Script {
     // (`time` seconds of scaled game time), when its music is removed.
     bool Running() const;
 
+  protected:
+    // A ride run to its end counts as finished (PlayRecord) when the scene goes.
+    void OnDisable() override;
+
   private:
     platform::Routine RemoveMusic(float after);
     // Scaled game time at which a started ride ends.

@@ -1,6 +1,8 @@
 #pragma once
 // The advertising switches: which placements ask for an interstitial and
 // whether advertising analytics are sent.
+#include <cstdint>
+
 #include "settings/RemoteSettingsBase.h"
 
 namespace zentik {
@@ -19,6 +21,10 @@ class AdvertisingSettings : public RemoteSettingsBase {
     static bool interstitial_on_restart;
     // Remote "interstitial_on_loading"; no placement reads it.
     static bool interstitial_on_loading;
+    // Remote "interstitial_min_interval_seconds": after an interstitial has
+    // shown, no placement shows another for this many seconds of play
+    // (unscaled game time); 0 lifts the cap. 180 unless set.
+    static std::int64_t interstitial_min_interval_seconds;
 
     void OnCreate() override;
     void Setup() override;

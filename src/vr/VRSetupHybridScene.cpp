@@ -1,5 +1,7 @@
 #include "vr/VRSetupHybridScene.h"
 
+#include "settings/PlayRecord.h"
+
 #include <string>
 
 #include "ads/Advertising.h"
@@ -84,6 +86,7 @@ void VRSetupHybridScene::SetControllers(bool vr) {
 
 Routine VRSetupHybridScene::EpisodeEnd(float duration) {
     co_await Wait(duration + EpisodeDurations::kBlackDelay);
+    zentik::PlayRecord::Finished();
     co_await SceneManager::LoadAsync("Black");
 }
 

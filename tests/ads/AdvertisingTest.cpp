@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "ads/AdsTest.h"
 #include "ads/AdvertisingBanner.h"
 #include "ads/DisableSoundsOnAd.h"
 #include "common/TestWorld.h"
@@ -97,8 +96,9 @@ TEST_F(AdvertisingTest, StartInitialisesTheServiceAndKeepsAnInterstitialAndAHidd
     EXPECT_TRUE(Services::Advertising().IsInterstitialReady());
     EXPECT_EQ(Reported(), (std::vector<std::string>{"inter_request"}));
 
-    // The diagnostics button shows what the service was initialised with.
-    object->AddComponent<AdsTest>()->OnClick();
+    // The service's own check shows what it was initialised with.
+    Services::Advertising().SetAdaptersDebug(true);
+    Services::Advertising().ValidateIntegration();
     EXPECT_TRUE(world.log.Contains("application key: 8 hexadecimal digits"));
     EXPECT_TRUE(world.log.Contains("ad units: interstitial, banner"));
     EXPECT_TRUE(world.log.Contains("adapter debug output on"));
@@ -111,7 +111,7 @@ TEST_F(AdvertisingTest, TheBannerGoesWhereTheSceneSaysAndAPauseReachesTheService
     Start();
     world.Step();
     EXPECT_EQ(Traced("ad.banner.load", "position"), (std::vector<nlohmann::json>{"bottom"}));
-    object->AddComponent<AdsTest>()->OnClick();
+    Services::Advertising().SetAdaptersDebug(true);
     world.Engine().SetApplicationPaused(true);
     world.Engine().SetApplicationPaused(false);
     EXPECT_TRUE(world.log.Contains("advertising adapter: paused"));
@@ -122,6 +122,8 @@ TEST_F(AdvertisingTest, APlacementShowsAReadyInterstitialAndReportsItsSource) {
     const InterstitialSource sources[] = {InterstitialSource::Exit, InterstitialSource::Restart,
                                           InterstitialSource::Loading};
     Start();
+    zentik::AdvertisingSettings::interstitial_min_interval_seconds =
+        0;  // no cap: one after another
     for (InterstitialSource source : sources) {
         std::string name(EnumToName(source));
         SCOPED_TRACE(name);
@@ -141,6 +143,29 @@ TEST_F(AdvertisingTest, APlacementShowsAReadyInterstitialAndReportsItsSource) {
             << "the next interstitial is requested once this one closed";
         EXPECT_EQ(Reported(), (std::vector<std::string>{"inter_request"}));
     }
+}
+
+// However many rides the player leaves, at most one interstitial in the
+// remote setting's interval (three minutes unless set); a placement inside
+// it shows nothing, reports nothing and keeps the ready one for later.
+TEST_F(AdvertisingTest, AtMostOneInterstitialInTheIntervalOfPlay) {
+    Start();
+    EXPECT_EQ(zentik::AdvertisingSettings::interstitial_min_interval_seconds, 180);
+    RunFor(3);
+    Advertising::ShowInterstitial(InterstitialSource::Exit);
+    RunFor(60);
+    ASSERT_TRUE(Services::Advertising().IsInterstitialReady());
+    world.trace.Clear();
+    Advertising::ShowInterstitial(InterstitialSource::Exit);
+    Advertising::ShowInterstitial(InterstitialSource::Restart);
+    RunFor(1);
+    EXPECT_TRUE(world.trace.Named("ad.interstitial.show").empty());
+    EXPECT_TRUE(world.trace.Named("ad.interstitial.load").empty()) << "the ready one is kept";
+    EXPECT_TRUE(Reported().empty());
+    RunFor(120);
+    Advertising::ShowInterstitial(InterstitialSource::Exit);
+    EXPECT_EQ(Traced("ad.interstitial.show", "source"), (std::vector<nlohmann::json>{"Exit"}))
+        << "three minutes after the last one";
 }
 
 TEST_F(AdvertisingTest, APlacementWithNoInterstitialReadyRequestsOneAndShowsNothing) {

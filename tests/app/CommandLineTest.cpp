@@ -23,18 +23,14 @@ runner::CommandLine Accepted(const Args& args) {
     return cl ? *cl : runner::CommandLine{};
 }
 
-// Every refusal is one line naming the option and what it takes; the first
-// mistake on the line is the one reported.
+// Every refusal is one line naming the option and what it takes (the cases
+// RunnerTest runs through the program are not repeated here).
 TEST(CommandLineTest, RefusalsNameTheOptionAndWhatItTakes) {
     struct Case {
         Args args;
         std::string message;
     };
     const Case cases[] = {
-        {{}, "no command given"},
-        {{"fly"}, "unknown command \"fly\""},
-        {{"run", "--speed", "2"}, "unknown option \"--speed\""},
-        {{"run", "--seconds"}, "option --seconds needs a value"},
         {{"run", "--seconds", "ten"},
          "bad number \"ten\" for --seconds (a number above 0 and at most 86400)"},
         {{"run", "--seconds", "0"}, "bad number \"0\" for --seconds"},
@@ -42,7 +38,6 @@ TEST(CommandLineTest, RefusalsNameTheOptionAndWhatItTakes) {
         {{"run", "--seconds", "1e308"}, "bad number \"1e308\" for --seconds"},
         {{"play", "--seconds", "86401"}, "bad number \"86401\" for --seconds"},
         {{"run", "--fps", "-5"}, "bad number \"-5\" for --fps (a number from 1 to 10000)"},
-        {{"run", "--fps", "1e-9"}, "bad number \"1e-9\" for --fps (a number from 1 to 10000)"},
         {{"run", "--fps", "10001"}, "bad number \"10001\" for --fps"},
         {{"run", "--size", "16384x16384"},
          "bad size \"16384x16384\" for --size (WIDTHxHEIGHT in pixels, 1 to 16384 a side and at "
@@ -62,7 +57,6 @@ TEST(CommandLineTest, RefusalsNameTheOptionAndWhatItTakes) {
         {{"play", "--trace", "-"}, "option --trace is for run only"},
         {{"run", "--at", "1"}, "unknown option \"--at\""},
         {{"run", "--fullscreen"}, "unknown option \"--fullscreen\""},
-        {{"run", "--pref", "Language"}, "bad value \"Language\" for --pref (KEY=VALUE)"},
         {{"run", "--set", "=3"}, "bad value \"=3\" for --set (KEY=VALUE)"},
         {{"run", "--scene", "Menu", "--scene-file", "x.json"},
          "give one of --scene or --scene-file, once"},

@@ -349,6 +349,33 @@ TEST_F(CPModelIndex, TheSweepDeletesOnlyRegularFilesWhoseRealPathIsInTheCache) {
     std::filesystem::remove(secret);
 }
 
+// A cache folder that is itself a link out of the data directory is none of the cache's:
+// the sweep deletes nothing through it and no download is written there.
+TEST_F(CPModelIndex, ACacheFolderLinkedOutOfTheDataDirectoryIsRefused) {
+    const auto elsewhere = cp.world.data.Path().parent_path() /
+                           (cp.world.data.Path().filename().string() + "-elsewhere");
+    std::filesystem::create_directories(elsewhere);
+    WriteFileAtomically(elsewhere / "old.jpg", "keep me");
+    std::filesystem::create_directories(cp.Data());
+    std::filesystem::create_directory_symlink(elsewhere, cp.Data() / "icons");
+    WriteFileAtomically(
+        cp.Data() / "downloaded_assets.json",
+        "{\"cache\": [" +
+            Entry(cp.Data() / "icons" / "old.jpg", io::DateTime::Now() - std::chrono::hours(1)) +
+            "]}");
+    cp.ServeCatalogue({GameEntry("A", "com.maker.a", "a.jpg"), OwnEntry({"A"})});
+    cp.server.Serve("/icons/a.jpg", cptest::JpegPicture(2, 2));
+    cp.Start();
+    EXPECT_TRUE(cp.StepUntil([&] { return cp.world.log.Contains("leads outside the data"); }))
+        << cp.LogText();
+    EXPECT_TRUE(std::filesystem::exists(elsewhere / "old.jpg")) << "nothing deleted through it";
+    EXPECT_FALSE(std::filesystem::exists(elsewhere / "a.jpg")) << "nothing written through it";
+    EXPECT_EQ(cp.server.Requests("/icons/a.jpg"), 0);
+    EXPECT_TRUE(cp.Index()["cache"].empty());
+    EXPECT_EQ(cp.recorder->Count(CPNotification::AdvertiseLoaded), 0);
+    std::filesystem::remove_all(elsewhere);
+}
+
 TEST_F(CPModelIndex, AMissingIndexIsWrittenEmptyAtStart) {
     cp.Start();
     EXPECT_EQ(cp.Index(), nlohmann::json::parse(R"({"cache": []})"));

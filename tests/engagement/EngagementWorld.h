@@ -7,6 +7,7 @@
 // real remote configuration service fetches and that the test may rewrite.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -16,6 +17,7 @@
 #include "common/TempDir.h"
 #include "menu/MenuTestSupport.h"
 #include "platform/core/Engine.h"
+#include "platform/core/PreferenceStore.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/services/Services.h"
@@ -60,6 +62,18 @@ class MenuWorld : public menutest::Visit {
         world.Step();
         world.Engine().SetApplicationPaused(false);
         world.RunUntil(world.Now() + seconds);
+    }
+    // As if the player had seen a ride to its end and days had passed since
+    // the prompts last showed by themselves: their caps then leave the visit
+    // rules alone to decide.
+    static void DaysLater() {
+        platform::PreferenceStore& prefs = Preferences();
+        prefs.SetInt("FinishedAttractions", std::max(1, prefs.GetInt("FinishedAttractions", 0)));
+        for (const char* key : {"RatePromptDay", "MoreGamesShownDay"}) {
+            if (prefs.HasKey(key)) {
+                prefs.SetInt(key, prefs.GetInt(key, 0) - 100);
+            }
+        }
     }
     // A later visit of the menu: the scene is loaded afresh and runs a frame.
     void VisitMenuAgain() {

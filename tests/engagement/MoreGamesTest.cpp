@@ -82,6 +82,7 @@ TEST(MoreGamesTest, ThePanelOpensByItselfOnEveryNthCountedVisit) {
         menu.OpenFromSplash();
         for (int visit = 1; visit <= 4; ++visit) {
             if (visit > 1) {
+                MenuWorld::DaysLater();
                 menu.VisitMenuAgain();
             }
             EXPECT_EQ(CUtils::MoreGamesVisitCounter(), visit);
@@ -94,6 +95,24 @@ TEST(MoreGamesTest, ThePanelOpensByItselfOnEveryNthCountedVisit) {
         menu.Tap("MoreGamesClose");
         EXPECT_FALSE(menu.Active(kPanel));
     }
+}
+
+TEST(MoreGamesTest, ByItselfThePanelOpensAtMostOnceADay) {
+    MenuWorld menu;
+    menu.ServeRemote(ShippedRemote({{"more_games_show_every", 1}}));
+    menu.OpenFromSplash();
+    EXPECT_TRUE(menu.Active(kPanel)) << "the day's first visit";
+    for (int visit = 2; visit <= 4; ++visit) {
+        menu.VisitMenuAgain();
+        EXPECT_FALSE(menu.Active(kPanel)) << "visit " << visit << ", the same day";
+    }
+    menu.world.RunUntil(menu.world.Now() + 1.5);
+    menu.Tap("MoreGamesButton");
+    EXPECT_TRUE(menu.Active(kPanel)) << "the button still opens it";
+    MenuWorld::Preferences().SetInt("MoreGamesShownDay",
+                                    MenuWorld::Preferences().GetInt("MoreGamesShownDay", 0) - 1);
+    menu.VisitMenuAgain();
+    EXPECT_TRUE(menu.Active(kPanel)) << "the next day";
 }
 
 TEST(MoreGamesTest, AVisitCounterAtTheIntegerLimitStaysThere) {

@@ -109,7 +109,10 @@ TEST_F(NotificationsTest, TheWrapperPassesTitleMessageDelayAndTint) {
     EXPECT_TRUE(Pending().empty());
 }
 
-TEST_F(NotificationsTest, TheAnnouncementHolderLivesOnAndOnlyReadsTheLanguage) {
+TEST_F(NotificationsTest, TheAnnouncementHolderLivesOnAndAnnouncesTheNextEpisodeOnce) {
+    services::Settings settings = services::Settings::LoadShipped();
+    settings.Override("clock.now", "2027-01-10T12:00:00Z");
+    Services::InstallSettings(std::move(settings));
     GameNotification::ScheduleNotification(60, "Kept", "as it was", {1, 1, 1, 1});
     ASSERT_TRUE(SceneManager::Load("Splash"));
     world.RunUntil(3.5);
@@ -138,8 +141,19 @@ TEST_F(NotificationsTest, TheAnnouncementHolderLivesOnAndOnlyReadsTheLanguage) {
     world.Engine().SetApplicationPaused(false);
     world.Step();
     EXPECT_EQ(holder->GetLanguageID(), 6);
-    EXPECT_EQ(Pending(), (std::vector<Seen>{{"Kept", "as it was", 59.0}}))
-        << "no notification scheduled or cancelled";
+    // The first day opens three episodes; the fourth opens the next day, and
+    // its announcement comes that morning (10:00 UTC), in the language of
+    // the pause, scheduled once however often the game is left.
+    const auto pending = Pending();
+    ASSERT_EQ(pending.size(), 2u);
+    EXPECT_EQ(pending[0], (Seen{"Kept", "as it was", 59.0})) << "nothing else is cancelled";
+    EXPECT_EQ(pending[1].title, "Nowy epizod");
+    EXPECT_EQ(pending[1].message, "Epizod 4 jest teraz dostępny!");
+    EXPECT_NEAR(pending[1].dueIn, 22 * 3600 - 3.5, 2.0);
+    PreferenceStore::Current().SetInt("Language", 0);
+    Background();
+    EXPECT_EQ(Pending().size(), 2u);
+    EXPECT_EQ(PreferenceStore::Current().GetInt("DayCount", 0), 3);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engagement/RateUS.h"
 #include "platform/core/PreferenceStore.h"
 #include "platform/ui/CanvasGroup.h"
+#include "settings/Calendar.h"
 #include "settings/RateSettings.h"
 
 using engagementtest::MenuWorld;
@@ -29,6 +30,7 @@ bool PromptShown(MenuWorld& menu) {
 std::vector<int> ShownOn(MenuWorld& menu, int visits) {
     std::vector<int> shown;
     for (int visit = 1; visit <= visits; ++visit) {
+        MenuWorld::DaysLater();
         if (visit == 1) {
             menu.Open("Menu");
         } else {
@@ -87,6 +89,7 @@ TEST(RateUSTest, RatingOpensTheOwnStorePageAndEndsThePromptForGood) {
     menu.Tap("RateUsClose");
     EXPECT_FALSE(PromptShown(menu));
     for (int visit = 4; visit <= 12; ++visit) {
+        MenuWorld::DaysLater();
         menu.VisitMenuAgain();
         EXPECT_FALSE(PromptShown(menu)) << "visit " << visit;
     }
@@ -101,10 +104,44 @@ TEST(RateUSTest, ClosingLeavesThePromptForALaterVisit) {
     menu.Tap("RateUsButton");
     EXPECT_TRUE(menu.device->OpenedUrls().empty()) << "a hidden prompt lets the pointer through";
     for (int visit = 4; visit <= 6; ++visit) {
+        MenuWorld::DaysLater();
         menu.VisitMenuAgain();
     }
     EXPECT_TRUE(PromptShown(menu));
     EXPECT_EQ(MenuWorld::Preferences().GetInt("Rate"), 0);
+}
+
+// The shipped rule (every third visit) waits for a ride or an episode seen to
+// its end, and then shows the prompt at most once in three days.
+TEST(RateUSTest, ThePromptWaitsForAFinishedRideAndThreeDaysBetweenShowings) {
+    MenuWorld menu;
+    menu.Open("Menu");
+    for (int visit = 2; visit <= 6; ++visit) {
+        menu.VisitMenuAgain();
+        EXPECT_FALSE(PromptShown(menu)) << "visit " << visit << ": nothing finished yet";
+    }
+    MenuWorld::Preferences().SetInt("FinishedAttractions", 1);
+    for (int visit = 7; visit <= 9; ++visit) {
+        menu.VisitMenuAgain();
+    }
+    EXPECT_TRUE(PromptShown(menu)) << "visit 9, after a finished ride";
+    const int day = MenuWorld::Preferences().GetInt("RatePromptDay", -1);
+    EXPECT_EQ(day, zentik::Calendar::Today());
+    menu.Tap("RateUsClose");
+    for (int visit = 10; visit <= 12; ++visit) {
+        menu.VisitMenuAgain();
+    }
+    EXPECT_FALSE(PromptShown(menu)) << "visit 12: the same day";
+    MenuWorld::Preferences().SetInt("RatePromptDay", day - 2);
+    for (int visit = 13; visit <= 15; ++visit) {
+        menu.VisitMenuAgain();
+    }
+    EXPECT_FALSE(PromptShown(menu)) << "visit 15: two days later";
+    MenuWorld::Preferences().SetInt("RatePromptDay", day - 3);
+    for (int visit = 16; visit <= 18; ++visit) {
+        menu.VisitMenuAgain();
+    }
+    EXPECT_TRUE(PromptShown(menu)) << "visit 18: three days later";
 }
 
 TEST(RateUSTest, TheRateCallDoesNothingOnceThePromptIsGone) {
@@ -125,7 +162,8 @@ TEST(RateUSTest, InVRModeTheGazeRatesAndAHiddenPromptIgnoresIt) {
     for (const Case c : {Case{2, true}, Case{3, false}}) {
         SCOPED_TRACE("visit " + std::to_string(c.visitsBefore + 1));
         MenuWorld menu;
-        menu.OpenFromSplash({{"PrefVRMode", 1}, {"VisitCounter", c.visitsBefore}});
+        menu.OpenFromSplash(
+            {{"PrefVRMode", 1}, {"VisitCounter", c.visitsBefore}, {"FinishedAttractions", 1}});
         EXPECT_EQ(PromptShown(menu), c.shown);
         const double t = menu.world.Now() + 1.0;
         menu.Play("[{\"at\": " + std::to_string(t) + ", \"gaze\": \"RateUsButton\"}]");

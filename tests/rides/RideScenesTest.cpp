@@ -133,6 +133,8 @@ TEST_P(RideScenesTest, StartsFromItsBoardCarriesTheRiderForItsMusicAndWaitsForTh
     EXPECT_EQ(world.Count("scene.load", "scene", GetParam().scene), loads + 1);
     EXPECT_EQ(SceneManager::ActiveName(), GetParam().scene);
     EXPECT_FALSE(SceneObject::FindFirstOfType<RideControll>()->locked) << "ready to ride again";
+    EXPECT_EQ(PreferenceStore::Current().GetInt("FinishedAttractions"), 1)
+        << "the ride seen to its end counts for the rating prompt";
     Tap("MenuButton");
     world.Step(4);
     EXPECT_EQ(SceneManager::ActiveName(), "Menu");

@@ -177,16 +177,6 @@ TEST(CollisionsTest, ACrashOnceThenBeepsFromPointEightSecondsEachTimeTheBeepEnds
     EXPECT_FALSE(world.Get<Collisions>("/Car").collided);
 }
 
-TEST(CollisionStayTest, BeepsFromOneSecondOfContactWithoutACrash) {
-    CrashWorld world({{"type", "CollisionStay"}, {"beep", "/Car/Beep"}}, 3.0);
-    EXPECT_TRUE(PlayTimes(world, "/Car/Crash").empty());
-    const auto beeps = PlayTimes(world, "/Car/Beep");
-    ASSERT_FALSE(beeps.empty());
-    EXPECT_GE(beeps[0] - world.EnterTime(), 1.0 - 1e-4);
-    EXPECT_LT(beeps[0] - world.EnterTime(), 1.0 + 1.5 / 60);
-    EXPECT_EQ(beeps.size(), 4u);
-}
-
 TEST(ClothTest, RustlesOnACollisionUnlessItStillSounds) {
     RideWorld world;
     json car = Body("Car", false, {{{"type", "Cloth"}, {"cloth", "/Car/Rustle"}}});

@@ -310,7 +310,7 @@ TEST_F(RemoteConfigTest, TheFirstGroupThatDeclaresAKeyGivesItsDefault) {
     auto order = RemoteConfig::defaults.find("coasters_order");
     ASSERT_NE(order, RemoteConfig::defaults.end());
     EXPECT_EQ(std::get<std::string>(order->second), "Wheel;Teacup");
-    EXPECT_EQ(RemoteConfig::defaults.size(), 13u) << "the five groups' keys, one of them twice";
+    EXPECT_EQ(RemoteConfig::defaults.size(), 14u) << "the five groups' keys, one of them twice";
     EXPECT_EQ(std::get<std::int64_t>(RemoteConfig::defaults.at("more_games_show_every")), 2);
     EXPECT_EQ(std::get<bool>(RemoteConfig::defaults.at("interstitial_on_exit")), true);
     ASSERT_TRUE(run->StepUntil([&] { return FetchDone(objects); }));

@@ -95,7 +95,8 @@ TEST_F(SettingsGroupsTest, DeclaredKeysInOrder) {
     using V = std::vector<std::string>;
     EXPECT_EQ(keys(*Add<AdvertisingSettings>()),
               (V{"interstitial_enabled", "banner_enabled", "analytic_analyze_ads",
-                 "interstitial_on_exit", "interstitial_on_restart", "interstitial_on_loading"}));
+                 "interstitial_on_exit", "interstitial_on_restart", "interstitial_on_loading",
+                 "interstitial_min_interval_seconds"}));
     EXPECT_EQ(keys(*Add<GameSettings>()), (V{"coasters_order"}));
     EXPECT_EQ(keys(*Add<MoreGamesSettings>()), (V{"more_games_data", "more_games_show_every"}));
     EXPECT_EQ(keys(*Add<RateSettings>()), (V{"rate_show_every_menu"}));

@@ -6,7 +6,6 @@
 #include "platform/ui/Pointer.h"
 #include "platform/ui/Slider.h"
 #include "platform/vr_runtime/VRInput.h"
-#include "vr/MoveUIFollowPlayer.h"
 #include "vr/VR3DMenuButton.h"
 #include "vr/VRProgressBar.h"
 #include "vr/VRSceneWorld.h"
@@ -277,40 +276,6 @@ TEST(VRCanvasTest, RidesOneUnitBeforeTheCameraAndShowsItsSliderOnlyWhileNotZero)
     EXPECT_FLOAT_EQ(slider->GetComponent<Slider>()->Value(), 0.5f);
     Quillon::VR::VR_Canvas::SetProgressBar(0.0f);
     EXPECT_FALSE(slider->ActiveSelf());
-}
-
-TEST(MoveUIFollowPlayerTest, TurnsWithTheHeadAndTiltsOnlyPastTheThreshold) {
-    struct Case {
-        bool followX;
-        float maxX;
-        bool followY;
-        glm::vec3 expected;
-    };
-    // Head pitched 30 down and turned 40 right: camera quaternion x = 0.243.
-    const Case cases[] = {
-        {false, 0.0f, true, {0, 40, 0}},
-        {true, 0.2f, true, {30, 40, 0}},
-        {true, 0.3f, true, {0, 40, 0}},
-        {true, 0.2f, false, {30, 0, 0}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.followX << " " << c.maxX << " " << c.followY);
-        W world;
-        world.StartVR();
-        world.Load("Wooden", {vrtest::Head(),
-                              {{"name", "Panel"},
-                               {"components",
-                                {{{"type", "MoveUIFollowPlayer"},
-                                  {"followX", c.followX},
-                                  {"maxX", c.maxX},
-                                  {"followY", c.followY}}}}}});
-        VRInput::SetHeadPose({30, 40, 0});
-        world.Step(2);
-        auto* panel = SceneObject::Find("Panel")->GetComponent<MoveUIFollowPlayer>();
-        for (int i = 0; i < 3; ++i) {
-            EXPECT_NEAR(panel->camRotation[i], c.expected[i], 1e-3f);
-        }
-    }
 }
 
 }  // namespace

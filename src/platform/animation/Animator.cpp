@@ -624,7 +624,30 @@ void Animator::Step(double dt, long frame) {
             }
         }
     }
+    if (Alive() && !layers_.empty()) {
+        if (!rigAsked_) {
+            // A model is given its skeleton the first time it animates, when
+            // the scene's objects are all made and enabled.
+            rigAsked_ = true;
+            if (RigMaker maker = rigMaker_) {
+                maker(*this);
+            }
+        }
+        if (pose_) {
+            pose_->Step(layers[0], layers_[0].state, layers_[0].time, dt, Owner());
+        }
+    }
     stepping_ = false;
+}
+
+Animator::RigMaker Animator::rigMaker_ = nullptr;
+
+void Animator::SetRigMaker(RigMaker maker) {
+    rigMaker_ = maker;
+}
+
+void Animator::AttachRig(const PosePlayer::Rig& rig) {
+    pose_ = std::make_unique<PosePlayer>(rig);
 }
 
 REGISTER_COMPONENT(Animator, field("controller", &Animator::controller),

@@ -20,7 +20,8 @@
 // gets Script::OnRootMotion and the hooks OnRootMotionStep, whether or not
 // applyRootMotion is on; a script may apply it with ApplyRootMotionStep().
 // When applyRootMotion is on and nothing applied it, the animator does.
-// Finally layers with an IK pass call OnInverseKinematics.
+// Then layers with an IK pass call OnInverseKinematics. Finally, on a model
+// with a skeleton, layer 0's state poses it (see PosePlayer.h).
 //
 // Each time the animator is enabled on an active object it starts again in
 // each layer's default state (hooks hear OnEntered at the next step);
@@ -33,6 +34,7 @@
 
 #include "platform/animation/AnimationStateHook.h"
 #include "platform/animation/AnimatorController.h"
+#include "platform/animation/PosePlayer.h"
 #include "platform/animation/StateInfo.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -80,6 +82,17 @@ class Animator : public Component {
     glm::quat DeltaRotation() const { return deltaRotation_; }
     // Moves the object by this step's root motion; once per step at most.
     void ApplyRootMotionStep();
+
+    // --- skeleton ------------------------------------------------------------
+    // Gives the animated object a skeleton for its states to pose (replacing
+    // any before). Game thread.
+    void AttachRig(const PosePlayer::Rig& rig);
+    // The skeleton's player, or null.
+    const PosePlayer* Pose() const { return pose_.get(); }
+    // Called once per animator, at its first step, to give a model its
+    // skeleton (the mesh module sets it when the program starts).
+    using RigMaker = void (*)(Animator&);
+    static void SetRigMaker(RigMaker maker);
 
     // The first hook of type T this animator made, or null.
     template <class T>
@@ -156,6 +169,9 @@ class Animator : public Component {
     bool rootApplied_ = true;
     bool stepping_ = false;
     int systemIndex_ = -1;
+    bool rigAsked_ = false;
+    std::unique_ptr<PosePlayer> pose_;
+    static RigMaker rigMaker_;
 };
 
 }  // namespace platform

@@ -125,7 +125,7 @@ class ControllerReader {
             const std::string at = AssetPath(statesAt, i);
             AssetObject(states[i], at,
                         {"name", "length", "speed", "speedParameter", "loop", "tags", "rootMotion",
-                         "machine", "transitions", "hooks", "events"});
+                         "machine", "transitions", "hooks", "events", "pose"});
             C::State s;
             s.name = AssetText(AssetRequired(states[i], "name", at), AssetPath(at, "name"));
             if (layer.FindState(s.name) >= 0) {
@@ -246,6 +246,9 @@ class ControllerReader {
             AssetFail(AssetPath(at, "speed"), "the speed must be a finite number");
         }
         s.loop = AssetOptional(j, "loop", at, false, AssetBool);
+        if (j.contains("pose")) {
+            s.pose = AssetText(j["pose"], AssetPath(at, "pose"));
+        }
         if (j.contains("speedParameter")) {
             const std::string pat = AssetPath(at, "speedParameter");
             const std::string name = AssetText(j["speedParameter"], pat);

@@ -57,6 +57,10 @@ class AnimatorController {
         int speedParameter = -1;  // a float parameter multiplying the speed, or -1
         bool loop = false;
         std::vector<std::string> tags;
+        // The pose clip a model with pivots plays in this state:
+        // scenes/clips/<model><pose>.json. Empty: the first of the state's
+        // name and tags that the model has a clip for, else its "Idle".
+        std::string pose;
         // Root motion, in the object's own axes: metres and degrees per
         // second of state time.
         bool hasRootMotion = false;

@@ -100,6 +100,19 @@ glm::vec3 SampleVector(const std::vector<KeyframeClip::VectorKey>& keys, float t
     return glm::mix(keys[i].value, keys[i + 1].value, f);
 }
 
+glm::quat SampleRotation(const std::vector<KeyframeClip::RotationKey>& keys, float time) {
+    if (keys.empty()) {
+        return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    }
+    float f;
+    size_t i = Segment(keys, time, f);
+    if (i + 1 >= keys.size()) {
+        return keys[i].value;
+    }
+    // glm::slerp turns the short way round.
+    return glm::normalize(glm::slerp(keys[i].value, keys[i + 1].value, f));
+}
+
 }  // namespace
 
 std::shared_ptr<const KeyframeClip> KeyframeClip::Load(std::string_view name, std::string& error) {
@@ -113,8 +126,9 @@ std::shared_ptr<const KeyframeClip> KeyframeClip::Parse(const nlohmann::json& do
     auto clip = std::make_shared<KeyframeClip>();
     clip->name_ = name;
     try {
-        const auto& j = AssetObject(
-            document, "", {"length", "wrapMode", "position", "rotation", "scale", "events"});
+        const auto& j = AssetObject(document, "",
+                                    {"length", "wrapMode", "position", "rotation", "scale",
+                                     "events", "pivots", "stride", "comment"});
         auto vectorKey = [](float t, glm::vec3 v) { return VectorKey{t, v}; };
         if (j.contains("position")) {
             clip->position_ =
@@ -129,8 +143,37 @@ std::shared_ptr<const KeyframeClip> KeyframeClip::Parse(const nlohmann::json& do
         if (j.contains("scale")) {
             clip->scale_ = ReadKeys<VectorKey>(j["scale"], "scale", kMaxScale, "times", vectorKey);
         }
+        auto rotationKey = [](float t, glm::vec3 e) { return RotationKey{t, EulerToQuat(e)}; };
         float lastKey = std::max(
             {LastTime(clip->position_), LastTime(clip->rotation_), LastTime(clip->scale_)});
+        if (j.contains("pivots")) {
+            const auto& pivots = j["pivots"];
+            if (!pivots.is_object()) {
+                AssetFail("pivots", "expected {\"pivot\": {\"rotation\": [...]}, ...}, got " +
+                                        DescribeJson(pivots));
+            }
+            for (const auto& [pivot, keys] : pivots.items()) {
+                const std::string at = "pivots." + pivot;
+                const auto& k = AssetObject(keys, at, {"position", "rotation"});
+                Channel channel;
+                channel.pivot = pivot;
+                if (k.contains("position")) {
+                    channel.position = ReadKeys<VectorKey>(k["position"], at + ".position",
+                                                           kMaxMetres, "m", vectorKey);
+                }
+                if (k.contains("rotation")) {
+                    channel.rotation = ReadKeys<RotationKey>(k["rotation"], at + ".rotation",
+                                                             kMaxDegrees, "degrees", rotationKey);
+                }
+                lastKey =
+                    std::max({lastKey, LastTime(channel.position), LastTime(channel.rotation)});
+                clip->channels_.push_back(std::move(channel));
+            }
+        }
+        clip->stride_ = AssetOptional(j, "stride", "", 0.0f, AssetNumber);
+        if (!(clip->stride_ >= 0.0f) || !std::isfinite(clip->stride_)) {
+            AssetFail("stride", "a stride is 0 or more metres");
+        }
         clip->length_ = AssetOptional(j, "length", "", lastKey, AssetNumber);
         if (!(clip->length_ > 0.0f)) {
             AssetFail("length", "a clip lasts more than 0 s (give \"length\" or keys after 0)");
@@ -170,17 +213,16 @@ glm::vec3 KeyframeClip::ScaleAt(float time) const {
     return scale_.empty() ? glm::vec3(1.0f) : SampleVector(scale_, time);
 }
 
+glm::vec3 KeyframeClip::OffsetAt(const Channel& channel, float time) {
+    return channel.position.empty() ? glm::vec3(0.0f) : SampleVector(channel.position, time);
+}
+
+glm::quat KeyframeClip::TurnAt(const Channel& channel, float time) {
+    return SampleRotation(channel.rotation, time);
+}
+
 glm::quat KeyframeClip::RotationAt(float time) const {
-    if (rotation_.empty()) {
-        return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-    }
-    float f;
-    size_t i = Segment(rotation_, time, f);
-    if (i + 1 >= rotation_.size()) {
-        return rotation_[i].value;
-    }
-    // glm::slerp turns the short way round.
-    return glm::normalize(glm::slerp(rotation_[i].value, rotation_[i + 1].value, f));
+    return SampleRotation(rotation_, time);
 }
 
 bool FieldTraits<std::shared_ptr<const KeyframeClip>>::Read(

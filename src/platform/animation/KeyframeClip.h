@@ -5,6 +5,14 @@
 // scenes/clips/<Name>.json (format in docs/assets-animation-audio.md), read
 // once per process. Keys are interpolated linearly, rotations by the shortest
 // spherical path.
+//
+// A clip may also pose a skeleton: "pivots" maps a pivot's name (a child
+// object of the animated one, at any depth) to its own "rotation" keys
+// (Euler degrees, the pivot's whole local turn) and "position" keys (metres
+// added to where the pivot rests). Such a pose clip is what an Animator's
+// state plays on a model with pivots; a walking or running one says in
+// "stride" how far its owner moves over one pass, metres at the model's own
+// scale, so that its feet can keep pace with the ground.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
@@ -31,6 +39,11 @@ class KeyframeClip {
         glm::quat value;
     };
     using Event = AnimationEvent;
+    struct Channel {
+        std::string pivot;
+        std::vector<VectorKey> position;  // offsets from the rest position
+        std::vector<RotationKey> rotation;
+    };
 
     // The clip scenes/clips/<name>.json; null with `error` saying what is wrong.
     static std::shared_ptr<const KeyframeClip> Load(std::string_view name, std::string& error);
@@ -51,6 +64,13 @@ class KeyframeClip {
     glm::vec3 ScaleAt(float time) const;
     // Sorted by time.
     const std::vector<Event>& Events() const { return events_; }
+    // The pivots the clip poses, in file order.
+    const std::vector<Channel>& Channels() const { return channels_; }
+    // Metres moved over one pass (0: the clip does not walk).
+    float Stride() const { return stride_; }
+    // A pivot's offset and turn at `time` seconds (identity where it has no keys).
+    static glm::vec3 OffsetAt(const Channel& channel, float time);
+    static glm::quat TurnAt(const Channel& channel, float time);
 
   private:
     std::string name_;
@@ -60,6 +80,8 @@ class KeyframeClip {
     std::vector<RotationKey> rotation_;
     std::vector<VectorKey> scale_;
     std::vector<Event> events_;
+    std::vector<Channel> channels_;
+    float stride_ = 0.0f;
 };
 
 // A clip field in scene data is the clip's name ("SteelCoasterCart1") or null.

@@ -52,6 +52,12 @@ class AudioClip {
     static const AudioClip* Define(std::string_view name, double seconds);
     // Why the list could not be read, or "" (for messages).
     static std::string ListProblem();
+    // Reads `text` as a clip list (`label` names it in messages) the way the game reads
+    // assets/audio_clips.json, keeping nothing: how many clips it lists, `refused` of them
+    // sounding the neutral tone; -1 with `problem` set when the whole list is refused.
+    // For tools and the fuzzer.
+    static int CheckList(std::string_view text, const std::string& label, int& refused,
+                         std::string& problem);
 
   private:
     std::string name_;

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "platform/core/Utf8.h"
 #include "platform/core/detail/GameThread.h"

@@ -1,10 +1,19 @@
 #include "platform/core/Scene.h"
 
+#include "platform/core/EngineStatics.h"
+
 namespace platform {
 namespace {
+// Each engine numbers its scenes from 1, so a run's handles do not depend on
+// what engines the process made before it.
+int& LastHandle() {
+    static int last = 0;
+    return last;
+}
+REGISTER_ENGINE_STATICS(LastHandle());
+
 int NextHandle() {
-    static int next = 0;
-    return ++next;
+    return ++LastHandle();
 }
 }  // namespace
 

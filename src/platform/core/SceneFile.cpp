@@ -14,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/SceneParts.h"
 
 namespace platform {
 
@@ -374,7 +375,7 @@ bool SceneFile::CheckText(const std::string& text, const std::string& label,
                           std::vector<SceneProblem>& problems, std::vector<SceneProblem>* warnings,
                           const Inspect& inspect) {
     nlohmann::json doc;
-    if (!Parse(text, label, doc, problems)) {
+    if (!Parse(text, label, doc, problems) || !SceneParts::Expand(doc, label, problems)) {
         return false;
     }
     Scene scratch(DeclaredName(doc), -1);

@@ -2,7 +2,8 @@
 // Scene files: a JSON object with the scene's "name" (optional) and its
 // "objects", each {"name", "tag", "layer", "active", "position", "rotation"
 // (Euler degrees), "scale", "components": [{"type": ..., fields...}],
-// "children": [...]}. See docs/scenes.md.
+// "children": [...]}. See docs/scenes.md. A file may place parts
+// (scenes/parts/); SceneParts expands them before anything here sees the document.
 //
 // Reading is all or nothing: every problem is collected (file, object path,
 // component, field, what is wrong) and, if there is any, nothing is created.
@@ -46,8 +47,8 @@ class SceneFile {
     // away: modules above this one add what they check (meshes, textures).
     using Inspect = std::function<void(Scene& scene, const std::string& label,
                                        std::vector<SceneProblem>& problems)>;
-    // Reads and checks `file` without keeping anything (for `dinopark check`);
-    // problems that would not stop a load are listed too.
+    // Reads and checks `file` without keeping anything (for `dinopark check`),
+    // its parts expanded; problems that would not stop a load are listed too.
     static bool Check(const std::filesystem::path& file, std::vector<SceneProblem>& problems,
                       const Inspect& inspect = {});
     // Checks `text` (the content of `label`) as Check does a file; problems

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/AtomicFile.h"
+#include "platform/io/FileUrl.h"
 
 namespace platform::io {
 namespace {
@@ -38,6 +39,30 @@ std::string Refusal(std::string_view name) {
 }
 
 }  // namespace
+
+std::optional<std::filesystem::path> DataFolder(const std::filesystem::path& data,
+                                                std::string_view name, std::string* error) {
+    auto folder = JoinFileName(data, name, error);
+    if (!folder) {
+        return std::nullopt;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(*folder, ec);
+    if (!std::filesystem::is_directory(*folder, ec)) {
+        if (error) {
+            *error = "cannot make the folder " + folder->string();
+        }
+        return std::nullopt;
+    }
+    if (!PathInside(*folder, data)) {
+        if (error) {
+            *error = "the folder " + folder->string() + " leads outside the data directory (to " +
+                     std::filesystem::weakly_canonical(*folder, ec).string() + ")";
+        }
+        return std::nullopt;
+    }
+    return folder;
+}
 
 std::optional<std::filesystem::path> JoinFileName(const std::filesystem::path& folder,
                                                   std::string_view name, std::string* error) {

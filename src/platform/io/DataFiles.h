@@ -16,6 +16,14 @@ std::optional<std::filesystem::path> JoinFileName(const std::filesystem::path& f
                                                   std::string_view name,
                                                   std::string* error = nullptr);
 
+// The folder `name` (one file name) of the data directory `data`, made when missing, or
+// nullopt (with `error` saying why) when it cannot be made or, with symbolic links resolved,
+// leads outside `data`: a folder planted as a link never lets writes or deletions reach
+// another place.
+std::optional<std::filesystem::path> DataFolder(const std::filesystem::path& data,
+                                                std::string_view name,
+                                                std::string* error = nullptr);
+
 // The whole content of the file `name` in `folder`; nullopt when the name is refused, the
 // file is absent (`error` then empty) or it cannot be read.
 std::optional<std::string> ReadFileIn(const std::filesystem::path& folder, std::string_view name,

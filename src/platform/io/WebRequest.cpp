@@ -82,6 +82,7 @@ struct Transfer {
     std::atomic<float>* progress;
     std::string body;
     std::string statusLine;
+    std::map<std::string, std::string> headers;
     bool tooLarge = false;
 
     bool Cancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }
@@ -105,11 +106,21 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     const size_t n = size * count;
     std::string_view line(data, n);
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) {
+        line.remove_suffix(1);
+    }
     if (line.starts_with("HTTP/")) {
-        while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) {
-            line.remove_suffix(1);
-        }
         t->statusLine = line;
+        t->headers.clear();
+    } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {
+        std::string name(line.substr(0, colon));
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        std::string_view value = line.substr(colon + 1);
+        while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) {
+            value.remove_prefix(1);
+        }
+        t->headers[std::move(name)] = ValidUtf8(value);
     }
     return n;
 }
@@ -203,7 +214,7 @@ WebResult PerformFile(const std::string& url, const WebRequestOptions& options) 
     if (!bytes) {
         return failure;
     }
-    Transfer t{options, nullptr, nullptr, std::move(*bytes), {}, false};
+    Transfer t{options, nullptr, nullptr, std::move(*bytes), {}, {}, false};
     return Deliver(t, 0);
 }
 
@@ -224,7 +235,7 @@ WebResult Perform(const std::string& url, const WebRequestOptions& options,
         return Failure(WebStatus::NetworkError, "cannot start a transfer");
     }
     CURL* h = curl.get();
-    Transfer t{options, cancel, progress, {}, {}, false};
+    Transfer t{options, cancel, progress, {}, {}, {}, false};
     char curlMessage[CURL_ERROR_SIZE];
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, curlMessage);
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
@@ -246,6 +257,35 @@ WebResult Perform(const std::string& url, const WebRequestOptions& options,
     curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, OnProgress);
     curl_easy_setopt(h, CURLOPT_XFERINFODATA, &t);
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    const bool post = options.method == "POST";
+    if (post) {
+        curl_easy_setopt(h, CURLOPT_POST, 1L);
+        curl_easy_setopt(h, CURLOPT_POSTFIELDS, options.requestBody.data());
+        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(options.requestBody.size()));
+    }
+    std::unique_ptr<curl_slist, void (*)(curl_slist*)> headerList(nullptr, curl_slist_free_all);
+    for (const auto& [name, value] : options.headers) {
+        const std::string line = name + ": " + value;
+        if (line.find_first_of("\r\n") != std::string::npos) {
+            return Failure(WebStatus::NetworkError, "a request header holds a line break");
+        }
+        curl_slist* longer = curl_slist_append(headerList.get(), line.c_str());
+        if (!longer) {
+            return Failure(WebStatus::NetworkError, "cannot start a transfer");
+        }
+        headerList.release();
+        headerList.reset(longer);
+    }
+    if (post) {
+        // A body is sent at once, not after a 100 Continue round trip.
+        curl_slist* longer = curl_slist_append(headerList.get(), "Expect:");
+        if (longer) {
+            headerList.release();
+            headerList.reset(longer);
+        }
+    }
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headerList.get());
 
     const auto start = std::chrono::steady_clock::now();
     std::string current = url;
@@ -269,7 +309,7 @@ WebResult Perform(const std::string& url, const WebRequestOptions& options,
         }
         long status = 0;
         curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
-        if (status >= 300 && status < 400) {
+        if (status >= 300 && status < 400 && !post) {
             char* location = nullptr;
             curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &location);
             if (location) {
@@ -298,9 +338,12 @@ WebResult Perform(const std::string& url, const WebRequestOptions& options,
             result.httpStatus = status;
             result.bytesReceived = t.body.size();
             result.body = std::move(t.body);
+            result.headers = std::move(t.headers);
             return result;
         }
-        return Deliver(t, status);
+        WebResult delivered = Deliver(t, status);
+        delivered.headers = std::move(t.headers);
+        return delivered;
     }
 }
 

@@ -7,9 +7,12 @@
 // and at a size limit, and never leaves a partial file behind.
 #include <cstddef>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/AsyncOperation.h"
 #include "platform/io/Picture.h"
@@ -37,6 +40,13 @@ struct WebRequestOptions {
     std::size_t maxPixels = Picture::DefaultMaxPixels;
     // Whether file:// addresses may be read (false for addresses that come from outside).
     bool allowFileUrls = true;
+    // "GET", or "POST" to send `requestBody` (a POST follows no redirect).
+    std::string method = "GET";
+    std::string requestBody;
+    // Request headers besides the transfer's own (name, value); e.g. If-None-Match.
+    std::vector<std::pair<std::string, std::string>> headers;
+    // In the browser, the request may outlive the page (fetch keepalive; bodies up to 64 KiB).
+    bool keepAlive = false;
 };
 
 enum class WebStatus {
@@ -64,6 +74,9 @@ struct WebResult {
     std::optional<Picture> picture;
     // Body bytes received.
     std::size_t bytesReceived = 0;
+    // The last response's headers by lower-case name (a repeated header keeps its last value).
+    // A 304 Not Modified answer to a conditional GET is an HttpError with httpStatus 304.
+    std::map<std::string, std::string> headers;
 
     bool Ok() const { return status == WebStatus::Ok; }
     // The transfer failed before a complete response arrived.

@@ -20,9 +20,15 @@ struct Entry {
     std::string error;
 };
 
+struct RigEntry {
+    std::shared_ptr<const ModelRig> rig;
+    std::string error;
+};
+
 struct Cache {
     std::mutex mutex;
     std::map<std::string, Entry, std::less<>> meshes;
+    std::map<std::string, RigEntry, std::less<>> rigs;
     // Renderer paths and names already reported, so each is told once.
     std::set<std::string> told;
 };
@@ -39,7 +45,23 @@ constexpr std::string_view kSuspended = "suspended/";
 Entry Make(std::string_view name) {
     Mesh mesh;
     std::string error;
-    if (name.starts_with(kModels)) {
+    if (name.starts_with(kModels) && name.find('#') != std::string_view::npos) {
+        // One pivot's piece of a model: "models/Trex#jaw".
+        const std::string_view rest = name.substr(kModels.size());
+        const size_t hash = rest.find('#');
+        const std::string_view pivot = rest.substr(hash + 1);
+        if (auto rig = MeshLibrary::Rig(rest.substr(0, hash), error)) {
+            for (const Mesh& piece : rig->meshes) {
+                if (piece.name == name) {
+                    mesh = piece;
+                }
+            }
+            if (mesh.name.empty()) {
+                error = "assets/models/" + std::string(rest.substr(0, hash)) +
+                        ".json: no pivot \"" + std::string(pivot) + "\"";
+            }
+        }
+    } else if (name.starts_with(kModels)) {
         ModelFile::Load(name.substr(kModels.size()), mesh, error);
     } else if (name.starts_with(kTrack)) {
         std::string_view rest = name.substr(kTrack.size());
@@ -84,6 +106,7 @@ REGISTER_STATIC_RESET([] {
     Cache& c = Shared();
     std::lock_guard lock(c.mutex);
     c.meshes.clear();
+    c.rigs.clear();
     c.told.clear();
 });
 
@@ -102,6 +125,26 @@ std::shared_ptr<const Mesh> MeshLibrary::Find(std::string_view name, std::string
     auto [it, added] = c.meshes.emplace(std::string(name), std::move(made));
     error = it->second.error;
     return it->second.mesh;
+}
+
+std::shared_ptr<const ModelRig> MeshLibrary::Rig(std::string_view model, std::string& error) {
+    Cache& c = Shared();
+    {
+        std::lock_guard lock(c.mutex);
+        if (auto it = c.rigs.find(model); it != c.rigs.end()) {
+            error = it->second.error;
+            return it->second.rig;
+        }
+    }
+    RigEntry made;
+    auto rig = std::make_shared<ModelRig>();
+    if (ModelFile::LoadRig(model, *rig, made.error)) {
+        made.rig = std::move(rig);
+    }
+    std::lock_guard lock(c.mutex);
+    auto [it, added] = c.rigs.emplace(std::string(model), std::move(made));
+    error = it->second.error;
+    return it->second.rig;
 }
 
 std::shared_ptr<const Mesh> MeshLibrary::For(const MeshRenderer& renderer) {

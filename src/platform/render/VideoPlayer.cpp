@@ -12,6 +12,21 @@ namespace platform {
 
 namespace {
 
+// Whether `path`, with links resolved, lies below `folder` (also resolved).
+bool Inside(const std::filesystem::path& path, const std::filesystem::path& folder) {
+    std::error_code ec;
+    const auto real = std::filesystem::weakly_canonical(path, ec);
+    if (ec) {
+        return false;
+    }
+    const auto base = std::filesystem::weakly_canonical(folder, ec);
+    if (ec || base.empty()) {
+        return false;
+    }
+    const auto rest = real.lexically_relative(base);
+    return !rest.empty() && *rest.begin() != ".." && rest != ".";
+}
+
 // The local file a source names, or empty with `error` set.
 std::filesystem::path SourceFile(const std::string& url, std::string& error) {
     std::string_view s = url;
@@ -22,7 +37,15 @@ std::filesystem::path SourceFile(const std::string& url, std::string& error) {
         return {};
     }
     std::filesystem::path p{std::string(s)};
-    return p.is_absolute() ? p : Paths::Assets() / p;
+    p = p.is_absolute() ? p : Paths::Assets() / p;
+    // Scene data names the game's own videos under assets/, the promotion its downloads in
+    // the data directory; nothing else is opened, so a source never tells whether some
+    // other file exists. Links are resolved before the check.
+    if (!Inside(p, Paths::Assets()) && !Inside(p, Paths::DataDirectory())) {
+        error = "the source \"" + url + "\" lies outside the game's assets and data folders";
+        return {};
+    }
+    return p;
 }
 
 }  // namespace

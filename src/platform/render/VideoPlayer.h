@@ -6,8 +6,9 @@
 // video.stop).
 //
 // The source `url` is a local path (relative paths are under assets/) or a
-// file:// URL. Preparing finishes on the next frame, as on a phone, and
-// raises prepareCompleted; a source that cannot be played raises
+// file:// URL, inside assets/ or the data directory (the promotion's
+// downloads); any other place is refused without being opened. Preparing finishes on the next
+// frame, as on a phone, and raises prepareCompleted; a source that cannot be played raises
 // errorReceived and logs why.
 #include <memory>
 #include <string>

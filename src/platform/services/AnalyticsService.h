@@ -19,6 +19,8 @@ class AnalyticsService {
     // Logs the event `name` with the text parameter `parameter` = `value`.
     virtual void LogEvent(std::string_view name, std::string_view parameter,
                           std::string_view value) = 0;
+    // Game-thread upkeep of a service that keeps some (Services::Pump, once per frame).
+    virtual void Pump() {}
 };
 
 }  // namespace platform::services

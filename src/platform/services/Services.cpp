@@ -32,6 +32,7 @@ struct Registry {
     // What Pump and Tick reach every frame, readable without the lock; set under it.
     std::atomic<RemoteConfigService*> liveRemoteConfig{nullptr};
     std::atomic<AdMediationService*> liveAdvertising{nullptr};
+    std::atomic<AnalyticsService*> liveAnalytics{nullptr};
 
     // As Reset: the ad simulation first, as its listeners may still reach the others.
     ~Registry() {
@@ -45,6 +46,7 @@ struct Registry {
     void PublishLocked() {
         liveRemoteConfig.store(remoteConfig.get(), std::memory_order_release);
         liveAdvertising.store(advertising.get(), std::memory_order_release);
+        liveAnalytics.store(analytics.get(), std::memory_order_release);
     }
 };
 
@@ -128,8 +130,9 @@ std::unique_ptr<RemoteConfigService> MakeRemoteConfig(const Settings& s,
         LocalRemoteConfigOptions::FromSettings(s, dir));
 }
 
-std::unique_ptr<AnalyticsService> MakeAnalytics(const Settings&, const std::filesystem::path& dir) {
-    return std::make_unique<LocalAnalyticsService>(dir);
+std::unique_ptr<AnalyticsService> MakeAnalytics(const Settings& s,
+                                                const std::filesystem::path& dir) {
+    return std::make_unique<LocalAnalyticsService>(LocalAnalyticsOptions::FromSettings(s, dir));
 }
 
 std::unique_ptr<AdMediationService> MakeAdvertising(const Settings& s,
@@ -212,6 +215,9 @@ void Services::Pump() {
     if (RemoteConfigService* remote =
             TheRegistry().liveRemoteConfig.load(std::memory_order_acquire)) {
         remote->Pump();
+    }
+    if (AnalyticsService* analytics = TheRegistry().liveAnalytics.load(std::memory_order_acquire)) {
+        analytics->Pump();
     }
 }
 

@@ -166,3 +166,21 @@ TEST(TwoEnginesTest, WithNoEngineCurrentTheProcessKeepsItsOwnState) {
 }
 
 }  // namespace
+
+namespace {
+
+// Scene handles are numbered per engine: a run's trace does not depend on the
+// engines a process made before it.
+TEST(TwoEnginesTest, EachEngineNumbersItsScenesFromTheStart) {
+    int first = 0;
+    {
+        testutil::TestWorld a;
+        first = SceneManager::Active().Handle();
+        Scene extra("Extra", -1);
+        EXPECT_GT(extra.Handle(), first);
+    }
+    testutil::TestWorld b;
+    EXPECT_EQ(SceneManager::Active().Handle(), first);
+}
+
+}  // namespace

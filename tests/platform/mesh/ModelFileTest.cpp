@@ -90,6 +90,18 @@ TEST(ModelFile, BadEntriesAreNamed) {
         {R"({"parts": [{"shape": "Cube", "open": true}]})", "parts[0].open: only a loft"},
         {R"({"parts": [{"shape": "Cube", "inside": 1}]})",
          "parts[0].inside: expected true or false"},
+        {R"({"pivots": [{"name": "jaw", "at": [0, 1, 0]}], "parts": [{"shape": "Cube", "pivot": "neck"}]})",
+         "parts[0].pivot: no pivot \"neck\""},
+        {R"({"pivots": [{"name": "leg", "at": [0, 1, 0], "mirror": true}], "parts": [{"shape": "Cube"}]})",
+         "pivots[0].at: a mirrored pivot lies off the middle"},
+        {R"({"pivots": [{"name": "a", "at": [0, 1, 0], "parent": "b"}], "parts": [{"shape": "Cube"}]})",
+         "pivots[0].parent: no pivot \"b\""},
+        {R"({"pivots": [{"name": "a"}, {"name": "a"}], "parts": [{"shape": "Cube"}]})",
+         "pivots[1].name: a second pivot \"a\""},
+        {R"({"pivots": [{"name": "a"}], "parts": [{"loft": [[0,0,0,1],[0,0,1,1],[0,0,2,1]], "pivot": [[1, "a"]]}]})",
+         "parts[0].pivot[0]: the first cut starts at point 0"},
+        {R"({"pivots": [{"name": "a"}], "parts": [{"loft": [[0,0,0,1],[0,0,1,1],[0,0,2,1]], "pivot": [[0, "a"], [2, "a"]]}]})",
+         "parts[0].pivot[1]: cuts go forward along the loft, each before its last point"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
@@ -99,6 +111,47 @@ TEST(ModelFile, BadEntriesAreNamed) {
         EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
         EXPECT_TRUE(m.vertices.empty());
     }
+}
+
+// A skeleton: a mirrored leg under the hips, a loft cut between the hips and
+// a tail; each pivot's piece is in the pivot's own coordinates.
+TEST(ModelFile, PivotsCutAModelIntoPiecesAboutTheirPoints) {
+    const auto doc = nlohmann::json::parse(R"({
+      "pivots": [{"name": "hips", "at": [0, 2, 0]},
+                 {"name": "leg", "at": [0.5, 2, 0], "parent": "hips", "mirror": true},
+                 {"name": "tail", "at": [0, 2, -1], "parent": "hips"}],
+      "parts": [
+        {"loft": [[0, 2, -3, 0.2], [0, 2, -1, 0.4], [0, 2, 1, 0.5]], "pivot": [[0, "tail"], [1, "hips"]]},
+        {"loft": [[0.5, 2, 0, 0.2], [0.5, 0, 0, 0.1]], "mirror": true, "pivot": "leg"},
+        {"shape": "Cube", "position": [0, 3, 0], "scale": 0.2}
+      ]})");
+    ModelRig rig;
+    std::string error;
+    ASSERT_TRUE(ModelFile::ParseRig(doc, rig, error)) << error;
+    ASSERT_EQ(rig.pivots.size(), 4u);
+    EXPECT_EQ(rig.pivots[1].name, "legL");
+    EXPECT_EQ(rig.pivots[2].name, "legR");
+    EXPECT_EQ(rig.pivots[2].at, glm::vec3(-0.5f, 2, 0));
+    EXPECT_EQ(rig.pivots[2].parent, 0);
+    ASSERT_EQ(rig.meshes.size(), 5u);
+    // The cube has no pivot: it stays with the model, where it was placed.
+    EXPECT_NEAR(rig.meshes[0].bounds.max.y, 3.1f, 1e-4f);
+    // Each leg hangs 2 m below its own pivot, on its own side.
+    for (int side : {2, 3}) {
+        EXPECT_NEAR(rig.meshes[static_cast<size_t>(side)].bounds.min.y, -2.0f, 1e-3f);
+        EXPECT_NEAR(rig.meshes[static_cast<size_t>(side)].bounds.Center().x, 0.0f, 1e-3f);
+    }
+    // The tail piece runs from its pivot back 2 m; the hips keep the front.
+    EXPECT_NEAR(rig.meshes[4].bounds.min.z, -2.0f, 1e-3f);
+    EXPECT_NEAR(rig.meshes[4].bounds.max.z, 0.0f, 1e-3f);
+    EXPECT_NEAR(rig.meshes[1].bounds.min.z, -1.0f, 1e-3f);
+    for (const Mesh& m : rig.meshes) {
+        EXPECT_EQ(testutil::OpenEdges(m), "");
+    }
+    // The model drawn whole is the same model.
+    Mesh whole;
+    ASSERT_TRUE(ModelFile::Parse(doc, whole, error)) << error;
+    EXPECT_NEAR(whole.bounds.min.z, -3.0f, 1e-3f);
 }
 
 // A scene object whose renderer names `mesh`.

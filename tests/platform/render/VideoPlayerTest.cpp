@@ -107,7 +107,16 @@ TEST_F(VideoPlayerTest, SourcesThatCannotPlayRaiseTheErrorAndSayWhy) {
         {WriteVideo("text.mp4", "hello"), "text.mp4 is not an MP4 video"},
         {(world.data.Path() / "absent.mp4").string(), "cannot read"},
         {"https://example.com/ad.mp4", "only local files and file:// URLs can be played"},
+        // Only the game's assets and data folders, whether the file is there or not.
+        {"/etc/passwd", "the source \"/etc/passwd\" lies outside the game's assets and data"},
+        {"/etc/no-such-file", "lies outside the game's assets and data"},
+        {"file:///etc/passwd", "lies outside the game's assets and data"},
+        {"../CMakeLists.txt", "lies outside the game's assets and data"},
+        {"videos/../../README.md", "lies outside the game's assets and data"},
+        {"file://" + (world.data.Path() / ".." / "x.mp4").string(), "lies outside"},
+        {"file://" + (world.data.Path() / "link.mp4").string(), "lies outside"},
     };
+    std::filesystem::create_symlink("/etc/passwd", world.data.Path() / "link.mp4");
     for (const Case& c : cases) {
         errors.clear();
         world.log.Clear();

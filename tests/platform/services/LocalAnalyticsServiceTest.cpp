@@ -45,14 +45,23 @@ TEST_F(LocalAnalyticsTest, EachEventIsOneLineAndOneTraceEvent) {
     };
     auto lines = Lines();
     ASSERT_EQ(lines.size(), expected.size()) << "a later run appends";
+    const auto sessions = lines;
     auto events = trace.Named("analytics.event");
     ASSERT_EQ(events.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_TRUE(lines[i]["time"].is_string());
-        lines[i].erase("time");
+        EXPECT_EQ(lines[i]["seq"], i + 1) << "numbered across runs";
+        EXPECT_TRUE(lines[i]["session"].is_string());
+        EXPECT_TRUE(lines[i]["ms"].is_number_integer());
+        EXPECT_EQ(events[i].fields["seq"], i + 1);
+        for (const char* key : {"time", "seq", "session", "ms"}) {
+            lines[i].erase(key);
+        }
+        events[i].fields.erase("seq");
         EXPECT_EQ(lines[i], expected[i]);
         EXPECT_EQ(events[i].fields, expected[i]);
     }
+    EXPECT_NE(sessions[2]["session"], sessions[3]["session"]) << "each run is a session of its own";
 }
 
 TEST_F(LocalAnalyticsTest, EventsFromWorkerThreadsAreNotLostOrTorn) {

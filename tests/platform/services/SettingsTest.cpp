@@ -24,6 +24,10 @@ TEST(SettingsTest, TheShippedFileHoldsEverySettingTheServicesRead) {
         {"remote_config.url", Settings::Type::Text},
         {"remote_config.cache_expiration_seconds", Settings::Type::Integer},
         {"remote_config.fetch_timeout_seconds", Settings::Type::Number},
+        {"analytics.endpoint", Settings::Type::Text},
+        {"analytics.batch_size", Settings::Type::Integer},
+        {"analytics.interval_seconds", Settings::Type::Number},
+        {"analytics.outbox_size", Settings::Type::Integer},
         {"ads.application_key", Settings::Type::Text},
         {"ads.interstitial_load_seconds", Settings::Type::Number},
         {"ads.banner_load_seconds", Settings::Type::Number},
@@ -43,6 +47,7 @@ TEST(SettingsTest, TheShippedFileHoldsEverySettingTheServicesRead) {
         {"display.lens_k2", Settings::Type::Number},
         {"display.lens_separation_mm", Settings::Type::Number},
         {"display.screen_width_mm", Settings::Type::Number},
+        {"clock.now", Settings::Type::Text},
     };
     for (const auto& [key, type] : expected) {
         ASSERT_TRUE(settings.Has(key)) << key;

@@ -2,6 +2,7 @@
 
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneParts.h"
 
 namespace platform::detail {
 
@@ -20,7 +21,8 @@ void PendingLoad::Read() {
         return;
     }
     exists = true;
-    ok = SceneFile::Parse(*text, file.string(), document, problems);
+    ok = SceneFile::Parse(*text, file.string(), document, problems) &&
+         SceneParts::Expand(document, file.string(), problems);
 }
 
 PendingLoad::~PendingLoad() {
