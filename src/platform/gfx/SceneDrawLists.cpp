@@ -55,10 +55,7 @@ struct Record {
     bool materialUnlit = false;
     glm::mat4 lastModel{0.0f};  // as last emitted
     std::uint32_t lastMesh = 0;
-    // The batch key as last emitted.
-    bool unlit = false;
-    std::uint32_t keyMesh = 0;
-    std::uint32_t keyTexture = 0;
+    BatchKey key;  // as last emitted
 };
 
 struct CanvasEntry {
@@ -209,20 +206,8 @@ void SceneDrawLists::Lists::Refresh(Record& r, DrawResources& resources) {
 }
 
 void SceneDrawLists::Lists::SortOrder() {
-    std::sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
-        const Record& x = slots[a];
-        const Record& y = slots[b];
-        if (x.unlit != y.unlit) {
-            return x.unlit < y.unlit;
-        }
-        if (x.keyMesh != y.keyMesh) {
-            return x.keyMesh < y.keyMesh;
-        }
-        if (x.keyTexture != y.keyTexture) {
-            return x.keyTexture < y.keyTexture;
-        }
-        return x.sequence < y.sequence;
-    });
+    std::sort(order.begin(), order.end(),
+              [this](std::uint32_t a, std::uint32_t b) { return slots[a].key < slots[b].key; });
 }
 
 void SceneDrawLists::Lists::MarkNested() {
@@ -318,10 +303,9 @@ void SceneDrawLists::Fill(DrawList& list, DrawResources& resources) {
             item.unlit = true;
             item.texture = resources.White();
         }
-        if (item.unlit != r.unlit || item.mesh != r.keyMesh || item.texture != r.keyTexture) {
-            r.unlit = item.unlit;
-            r.keyMesh = item.mesh;
-            r.keyTexture = item.texture;
+        item.sequence = r.sequence;
+        if (BatchKeyOf(item) != r.key) {
+            r.key = BatchKeyOf(item);
             keysChanged = true;
         }
         if (item.tint.a <= 0.0f) {
@@ -332,7 +316,6 @@ void SceneDrawLists::Fill(DrawList& list, DrawResources& resources) {
         item.sorted = item.tint.a < 0.999f || item.order != 0;
         item.castsShadow = !item.sorted && !item.unlit;
         item.layer = object.Layer();
-        item.sequence = r.sequence;
         item.model = object.LocalToWorld();
         item.moved = item.model != r.lastModel || item.mesh != r.lastMesh;
         r.lastModel = item.model;

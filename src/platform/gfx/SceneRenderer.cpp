@@ -290,18 +290,7 @@ void SceneRenderer::State::DrawMeshes(const View& view, const glm::vec3& fogColo
     // The scene side hands the opaque ones over in batch order in a steady
     // frame: checking that is linear, sorting only when something changed.
     auto batchOrder = [&items](uint32_t a, uint32_t b) {
-        const DrawItem& x = items[a];
-        const DrawItem& y = items[b];
-        if (x.unlit != y.unlit) {
-            return x.unlit < y.unlit;
-        }
-        if (x.mesh != y.mesh) {
-            return x.mesh < y.mesh;
-        }
-        if (x.texture != y.texture) {
-            return x.texture < y.texture;
-        }
-        return x.sequence < y.sequence;
+        return BatchKeyOf(items[a]) < BatchKeyOf(items[b]);
     };
     if (!std::is_sorted(opaque.begin(), opaque.end(), batchOrder)) {
         std::sort(opaque.begin(), opaque.end(), batchOrder);
