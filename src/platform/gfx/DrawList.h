@@ -30,6 +30,9 @@ struct DrawItem {
     bool sorted = false;
     // Casts a shadow in the sun's shadow map (opaque and lit).
     bool castsShadow = false;
+    // Placed or shaped otherwise than at the last fill (or new there): the
+    // shadow map keeps what stood still and draws only what moved again.
+    bool moved = true;
     int order = 0;  // the renderer's sorting order
     int layer = 0;  // its object's layer, for the cameras' cull distances
     // When the renderer became live (scene order for what was there when the

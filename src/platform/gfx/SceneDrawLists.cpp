@@ -53,6 +53,8 @@ struct Record {
     glm::vec4 tint{1.0f};
     glm::vec4 uvTransform{1.0f, 1.0f, 0.0f, 0.0f};
     bool materialUnlit = false;
+    glm::mat4 lastModel{0.0f};  // as last emitted
+    std::uint32_t lastMesh = 0;
     // The batch key as last emitted.
     bool unlit = false;
     std::uint32_t keyMesh = 0;
@@ -332,6 +334,9 @@ void SceneDrawLists::Fill(DrawList& list, DrawResources& resources) {
         item.layer = object.Layer();
         item.sequence = r.sequence;
         item.model = object.LocalToWorld();
+        item.moved = item.model != r.lastModel || item.mesh != r.lastMesh;
+        r.lastModel = item.model;
+        r.lastMesh = item.mesh;
         item.centre = glm::vec3(item.model * glm::vec4(r.meshInfo.centre, 1.0f));
         float scale = std::max({glm::dot(glm::vec3(item.model[0]), glm::vec3(item.model[0])),
                                 glm::dot(glm::vec3(item.model[1]), glm::vec3(item.model[1])),
