@@ -231,6 +231,15 @@ Collector::Collector(CollectorOptions options) {
     impl.server.Post(
         "/v1/logs", [&impl](const httplib::Request& req, httplib::Response& res,
                             const httplib::ContentReader& reader) { impl.Logs(req, res, reader); });
+    // Browsers post from the game's page, another origin: the preflight is answered, and
+    // every answer may be read by any page (nothing in it is private).
+    impl.server.set_default_headers({{"Access-Control-Allow-Origin", "*"}});
+    impl.server.Options("/v1/logs", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 204;
+        res.set_header("Access-Control-Allow-Methods", "POST");
+        res.set_header("Access-Control-Allow-Headers", "Content-Type, Content-Encoding");
+        res.set_header("Access-Control-Max-Age", "86400");
+    });
     impl.server.Get("/health", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("ok\n", "text/plain");
     });

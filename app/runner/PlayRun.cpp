@@ -95,6 +95,9 @@ int PlayCommand(const RunOptions& given) {
         auto started = std::chrono::steady_clock::now();
         events.clear();
         window->Poll(events);
+        if (window->DisplayLost()) {
+            break;
+        }
         for (const WindowEvent& e : events) {
             controls.Handle(e, engine, quit);
         }
@@ -107,7 +110,7 @@ int PlayCommand(const RunOptions& given) {
         controls.Frame();
         drew = false;
         engine.Step();
-        if (drew) {
+        if (drew && !window->DisplayLost()) {
             window->Present();
             if (!presented) {
                 presented = true;
@@ -126,6 +129,12 @@ int PlayCommand(const RunOptions& given) {
     double played = engine.GetTime().unscaledTime;
     platform::AudioDevice::Stop();
     run.Finish();
+    if (window->DisplayLost()) {
+        // Saved as on a normal quit, but the player did not ask for the end.
+        std::cerr << "dinopark: the display went away after " << played
+                  << " s; preferences saved\n";
+        return 1;
+    }
     std::cerr << "dinopark: quit after " << played << " s; preferences saved\n";
     return 0;
 }

@@ -155,7 +155,7 @@ int RunMain(const std::vector<std::string>& args) {
         return ShotCommand(cl->run);
     }
     if (cl->command == "tour") {
-        return RunTour(cl->run.dataDir, std::cout, cl->run.outDir);
+        return RunTour(cl->run.dataDir, std::cout, cl->run.outDir, cl->run.verbose);
     }
     if (cl->command == "prefs") {
         return PrefsCommand(cl->run);

@@ -63,6 +63,9 @@ using platform::host::WindowEvent;
 // Where the page's script puts the game's package and the browser's storage.
 constexpr const char* GameRoot = "/game";
 constexpr const char* DataDirectory = "/data";
+// A link's pref= values are for its run alone: such a run keeps its data here, in the
+// page's memory, so that a link can never change what the player has stored.
+constexpr const char* LinkDataDirectory = "/tmp/link-data";
 constexpr const char* InputFile = "/tmp/input.json";
 // A timed run hands control back to the browser after this much work.
 constexpr double SliceMilliseconds = 12.0;
@@ -189,8 +192,9 @@ bool StartRun(Page& page, std::string& error) {
         return false;
     }
     namespace svc = platform::services;
-    svc::Services::InstallDevice(std::make_unique<svc::BrowserDeviceBridge>(
-        svc::LocalDeviceOptions::FromSettings(svc::Services::CurrentSettings(), DataDirectory)));
+    svc::Services::InstallDevice(
+        std::make_unique<svc::BrowserDeviceBridge>(svc::LocalDeviceOptions::FromSettings(
+            svc::Services::CurrentSettings(), page.options.run.dataDir)));
     return true;
 }
 
@@ -350,6 +354,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void dp_page_visibility(int hidden) {
     engine.SetApplicationPaused(hidden != 0);
     if (hidden) {
         engine.Preferences().Save();
+        // Pending analytics leave now (keepalive), while the page may still send.
+        platform::services::Services::Analytics().Pump();
     }
     if (gPage->options.command == web::PageOptions::Command::Play) {
         hidden ? StopSound(*gPage) : StartSound(*gPage);
@@ -438,7 +444,14 @@ int main(int argc, char** argv) {
     Page& page = *gPage;
     page.options = std::move(*options);
     runner::RunOptions& run = page.options.run;
-    run.dataDir = DataDirectory;
+    run.dataDir = run.prefs.empty() ? DataDirectory : LinkDataDirectory;
+    if (!run.prefs.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(run.dataDir, ec);
+        std::cerr << "dinopark: preferences given by the address: this run keeps nothing of "
+                     "the player's"
+                  << std::endl;
+    }
     const bool play = page.options.command == web::PageOptions::Command::Play;
     run.realTime = play;
     if (!page.options.inputUrl.empty()) {

@@ -5,7 +5,8 @@
 //   changed, when the page is hidden, and when a timed run ends. One write-out
 //   is one IndexedDB transaction and the game replaces a file only by renaming
 //   a complete copy within one frame, so a stored save is whole or absent;
-// - an input script named by input=URL is fetched into /tmp/input.json.
+// - an input script named by input=URL is fetched into /tmp/input.json, within the
+//   60 s every request of the game has.
 var Module = typeof Module !== "undefined" ? Module : {};
 Module.arguments = [window.location.search];
 Module.dpSync = (function () {
@@ -42,7 +43,10 @@ Module.preRun.push(function () {
   var input = new URLSearchParams(window.location.search).get("input");
   if (input) {
     addRunDependency("dinopark-input");
-    fetch(input, { credentials: "same-origin" })
+    // The game's own requests give up after 60 s (WebRequestOptions); so does this one.
+    var controller = new AbortController();
+    var timer = setTimeout(function () { controller.abort(); }, 60000);
+    fetch(input, { credentials: "same-origin", signal: controller.signal })
       .then(function (response) {
         if (!response.ok) throw new Error("HTTP " + response.status);
         return response.arrayBuffer();
@@ -52,9 +56,13 @@ Module.preRun.push(function () {
         FS.writeFile("/tmp/input.json", new Uint8Array(bytes));
       })
       .catch(function (error) {
-        console.error("dinopark: cannot fetch the input script " + input + ": " + error.message);
+        var why = error.name == "AbortError" ? "timed out after 60 s" : error.message;
+        console.error("dinopark: cannot fetch the input script " + input + ": " + why);
       })
-      .then(function () { removeRunDependency("dinopark-input"); });
+      .then(function () {
+        clearTimeout(timer);
+        removeRunDependency("dinopark-input");
+      });
   }
 });
 Module.dpPageStarted = function () {

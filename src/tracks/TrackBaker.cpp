@@ -24,6 +24,7 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kGravity = 9.81;
 constexpr double kStep = 0.05;  // metres between samples of the lap
+constexpr double kMaxLapMetres = 25000.0;
 
 double Rad(double deg) {
     return deg * kPi / 180.0;
@@ -98,6 +99,12 @@ class Lap {
 
   private:
     void Push(const Drive* drive, int segment, double heading, double pitch, double roll) {
+        // The reader bounds the track's length; the legs between points segments and the
+        // closing stretch are known only here.
+        if (samples_.size() > static_cast<size_t>(kMaxLapMetres / kStep)) {
+            throw DescriptionError("the track: the lap runs more than " +
+                                   std::to_string(static_cast<int>(kMaxLapMetres)) + " m");
+        }
         samples_.push_back({position_, Orientation(heading, pitch, roll), drive, segment});
     }
 

@@ -85,9 +85,19 @@ std::string WrapMode(const json& j, const std::string& where) {
     return mode;
 }
 
+// Far more than any ride has: each entry costs baking work, so none is without end.
+constexpr size_t kMaxEntries = 1024;
+// Metres of track, at most: the longest coasters run a few kilometres, and the lap is
+// sampled every few centimetres.
+constexpr double kMaxTrackMetres = 20000.0;
+
 const json& List(const json& j, const std::string& where) {
     if (!j.is_array() || j.empty()) {
         Fail(where, "expected a non-empty list, got " + j.dump());
+    }
+    if (j.size() > kMaxEntries) {
+        Fail(where, "a list holds at most " + std::to_string(kMaxEntries) + " entries, not " +
+                        std::to_string(j.size()));
     }
     return j;
 }
@@ -219,8 +229,22 @@ TrackDescription ReadTrack(const json& j, const std::string& where) {
         Fail(At(where, "segments"), "the track needs its segments");
     }
     const json& list = List(j["segments"], At(where, "segments"));
+    double metres = 0.0;
     for (size_t i = 0; i < list.size(); ++i) {
         t.segments.push_back(ReadSegment(list[i], At(At(where, "segments"), i)));
+        const Segment& s = t.segments.back();
+        metres += s.length;
+        for (size_t p = 1; p < s.points.size(); ++p) {
+            const double dx = s.points[p][0] - s.points[p - 1][0];
+            const double dy = s.points[p][1] - s.points[p - 1][1];
+            const double dz = s.points[p][2] - s.points[p - 1][2];
+            metres += std::sqrt(dx * dx + dy * dy + dz * dz);
+        }
+    }
+    if (metres > kMaxTrackMetres) {
+        Fail(At(where, "segments"), "the track runs " + std::to_string(std::lround(metres)) +
+                                        " m, more than " +
+                                        std::to_string(std::lround(kMaxTrackMetres)) + " m");
     }
     if (t.minSpeed >= t.maxSpeed) {
         Fail(At(where, "minSpeed"), "must be below maxSpeed");

@@ -1,5 +1,7 @@
 #include "tracks/TrackFiles.h"
 
+#include "platform/core/AtomicFile.h"
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -19,15 +21,16 @@ std::vector<std::filesystem::path> DescriptionFiles(const std::filesystem::path&
 }
 
 std::vector<BakedClip> BakeFile(const std::filesystem::path& file, TrackReport* report) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        throw DescriptionError(file.string() + ": cannot be read");
+    // A pipe or a device given as a description is refused, not waited on.
+    std::string error;
+    const std::optional<std::string> text = platform::ReadWholeFile(file, &error);
+    if (!text) {
+        throw DescriptionError(file.string() + ": cannot be read" +
+                               (error.empty() ? std::string() : " (" + error + ")"));
     }
-    std::stringstream text;
-    text << in.rdbuf();
     nlohmann::json document;
     try {
-        document = nlohmann::json::parse(text.str());
+        document = nlohmann::json::parse(*text);
     } catch (const nlohmann::json::parse_error& e) {
         throw DescriptionError(file.string() + ": malformed JSON (" + e.what() + ")");
     }

@@ -215,4 +215,26 @@ TEST_F(PlayWindowTest, FullscreenCoversTheWholeScreen) {
     EXPECT_EQ(play->Wait(60.0).exitCode, 0);
 }
 
+// The X server ending under the game (a crash, a logout) is a quit the player did not ask
+// for: the game saves as on a normal quit and exits 1 with one message.
+TEST_F(PlayWindowTest, TheDisplayGoingAwaySavesAndExitsWithOneMessage) {
+    ::Window w = 0;
+    Start({"--pref", "PlayerName=Ala"}, w);
+    if (!w) {
+        return;
+    }
+    ASSERT_TRUE(testutil::VirtualDisplay::WaitFor(
+        20.0, [&] { return play->ErrSoFar().find("dinopark: playing on") != std::string::npos; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    display.Stop();
+    auto r = play->Wait(30.0);
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    const std::string told = "dinopark: the display went away after ";
+    EXPECT_NE(r.err.find(told), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(told), r.err.rfind(told)) << r.err;
+    EXPECT_EQ(r.err.find("XIO"), std::string::npos) << "not Xlib's own exit: " << r.err;
+    auto prefs = nlohmann::json::parse(testutil::ReadAll(dir / "data" / "prefs.json"));
+    EXPECT_EQ(prefs["PlayerName"], "Ala") << prefs.dump();
+}
+
 }  // namespace

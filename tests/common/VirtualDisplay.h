@@ -99,6 +99,21 @@ class VirtualDisplay {
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;
 
+    // Ends the X server, as a crash or a logout would (this test's own connection is
+    // closed first).
+    void Stop() {
+        if (display_) {
+            XCloseDisplay(display_);
+            display_ = nullptr;
+        }
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            int status = 0;
+            waitpid(pid_, &status, 0);
+            pid_ = -1;
+        }
+    }
+
     bool Usable() const { return display_ != nullptr; }
     const std::string& Why() const { return why_; }
     // ":N", for DISPLAY.

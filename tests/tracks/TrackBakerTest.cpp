@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "common/TempDir.h"
 #include "platform/core/Paths.h"
 #include "tracks/TrackBaker.h"
 #include "tracks/TrackFiles.h"
@@ -266,6 +268,30 @@ TEST(TrackBakerTest, ADescriptionThatCannotBeBakedSaysWhereAndWhy) {
                          {"phases", {{{"duration", 2}, {"rate", 400}}, {{"duration", 5}}}}}}}}}}}}};
          },
          "Spinner: the part turns"},
+        // Work without end: every list and the lap's length are bounded.
+        {"a track far longer than any ride",
+         [](json& d) {
+             json straight = {{"type", "straight"}, {"length", 2000}};
+             for (int i = 0; i < 11; ++i) {
+                 d["track"]["segments"].insert(d["track"]["segments"].begin() + 1, straight);
+             }
+         },
+         "track.segments: the track runs"},
+        {"more segments than a list holds",
+         [](json& d) {
+             json straight = {{"type", "straight"}, {"length", 1}};
+             for (int i = 0; i < 1025; ++i) {
+                 d["track"]["segments"].push_back(straight);
+             }
+         },
+         "a list holds at most 1024 entries"},
+        {"points far apart",
+         [](json& d) {
+             d["track"]["segments"][4] = {
+                 {"type", "points"},
+                 {"points", {{9000, 20, 9000}, {-9000, 20, -9000}, {9000, 20, 9000}}}};
+         },
+         "the track runs"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -311,6 +337,23 @@ TEST(TrackBakerTest, MachinePhasesRampRatesEaseAnglesAndComeToRestOnAWholeTurn) 
     EXPECT_EQ(rotation[4], json({2.0, 0.0, 90.0, 0.0}));
     EXPECT_EQ(rotation[8], json({4.0, 0.0, 270.0, 0.0}));
     EXPECT_EQ(rotation[20], json({10.0, 0.0, 0.0, 0.0}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TrackBakerTest, ADescriptionThatIsNoFileIsRefusedWithoutWaiting) {
+    testutil::TempDir dir;
+    const auto pipe = dir / "Pipe.json";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    try {
+        tracks::BakeFile(pipe);
+        ADD_FAILURE() << "baked";
+    } catch (const tracks::DescriptionError& e) {
+        EXPECT_NE(std::string(e.what()).find("is not a regular file"), std::string::npos)
+            << e.what();
+    }
 }
 
 }  // namespace

@@ -88,13 +88,20 @@ class Browser:
             args.insert(1, "--no-sandbox")
         self.to_browser_r, self.to_browser_w = os.pipe()
         self.from_browser_r, self.from_browser_w = os.pipe()
-        # The protocol pipe is the browser's file descriptors 3 (in) and 4 (out).
+        # The protocol pipe is the browser's file descriptors 3 (in) and 4 (out). Both ends
+        # are first copied above 9: an end that already is 3 or 4 would be dup2'ed onto
+        # itself, which leaves its close-on-exec flag set and the browser without its pipe,
+        # and one end could be overwritten by the other's dup2.
         reading, writing = self.to_browser_r, self.from_browser_w
 
         def place_pipe():
-            moved_writing = os.dup(writing)
-            os.dup2(reading, 3)
-            os.dup2(moved_writing, 4)
+            import fcntl
+            high_reading = fcntl.fcntl(reading, fcntl.F_DUPFD, 10)
+            high_writing = fcntl.fcntl(writing, fcntl.F_DUPFD, 10)
+            os.dup2(high_reading, 3)
+            os.dup2(high_writing, 4)
+            os.close(high_reading)
+            os.close(high_writing)
 
         self.process = subprocess.Popen(
             args, close_fds=False, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,

@@ -4,11 +4,13 @@
 Usage: page_test.py SITE_FOLDER [unittest arguments]. Exits 77 (skipped) when
 the site has not been built (scripts/web.sh; scripts/test.sh builds it).
 """
+import http.server
 import json
 import os
 import shutil
 import sys
 import tempfile
+import threading
 import time
 import unittest
 
@@ -208,6 +210,8 @@ class PageTest(unittest.TestCase):
         extra["/remote/junk.json"] = "<html>no configuration here</html>"
         extra["/remote/large.json"] = json.dumps({"pad": "x" * (1536 * 1024)})
         extra["/remote/slow.json"] = (200, json.dumps(remote), 4.0)
+        # An input script that comes only after every request of the game has given up.
+        extra["/inputs/slow.json"] = (200, MENU_TO_PARK, 8.0)
         self.site = browser.Site(SITE, extra=extra)
         self.browser = browser.Browser(self.profile)
 
@@ -475,6 +479,58 @@ class PageTest(unittest.TestCase):
                                      expected in e["text"]], expected)
                     self.assertIsNone(first(events, lambda e: e["event"] == "remote.activate"))
 
+    def test_analytics_leave_with_keepalive_when_the_page_is_hidden(self):
+        # A logs endpoint on another origin, answering the browser's preflight as the
+        # collector does.
+        posts = []
+
+        class Logs(http.server.BaseHTTPRequestHandler):
+            def cors(self, status):
+                self.send_response(status)
+                self.send_header("Access-Control-Allow-Origin", "*")
+                self.send_header("Access-Control-Allow-Methods", "POST")
+                self.send_header("Access-Control-Allow-Headers", "Content-Type, Content-Encoding")
+
+            def do_OPTIONS(self):
+                self.cors(204)
+                self.end_headers()
+
+            def do_POST(self):
+                body = self.rfile.read(int(self.headers.get("Content-Length", "0")))
+                posts.append((self.headers.get("Content-Type"), json.loads(body)))
+                self.cors(200)
+                self.send_header("Content-Type", "application/json")
+                self.send_header("Content-Length", "2")
+                self.end_headers()
+                self.wfile.write(b"{}")
+
+            def log_message(self, *args):
+                pass
+
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Logs)
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        try:
+            endpoint = f"http://127.0.0.1:{server.server_address[1]}/v1/logs"
+            self.play("?trace=console&set=analytics.endpoint=" + endpoint)
+            self.wait_trace(lambda e: e["event"] == "analytics.event" and e["name"] == "Menu")
+            self.browser.pump(1.0)
+            self.assertEqual(posts, [], "a batch waits for its size or its interval")
+            self.browser.evaluate("""Object.defineProperty(document, "hidden",
+                { configurable: true, get: function () { return true; } });
+                document.dispatchEvent(new Event("visibilitychange"))""")
+            deadline = time.monotonic() + 15
+            while not posts and time.monotonic() < deadline:
+                self.browser.pump(0.2)
+            self.assertTrue(posts, "hiding the page sends what is pending")
+            kind, body = posts[0]
+            self.assertEqual(kind, "application/json")
+            records = body["resourceLogs"][0]["scopeLogs"][0]["logRecords"]
+            names = [r["body"]["stringValue"] for r in records]
+            self.assertIn("Menu", names)
+        finally:
+            server.shutdown()
+            server.server_close()
+
     def test_splash_reaches_the_menu_after_three_seconds_without_a_device(self):
         events = self.run_page("?scene=Splash&seconds=5&fps=60&trace=console")
         device = first(events, lambda e: e["event"] == "vr.device" and e["name"] == "")
@@ -523,17 +579,41 @@ class PageTest(unittest.TestCase):
         self.assertIsNotNone(park, "the taps lead to the park")
         self.assertGreater(park["t"], 5.5)
 
-    def test_preferences_written_in_one_page_load_are_read_after_a_reload(self):
-        self.run_page("?scene=Splash&seconds=4&trace=console&pref=Nick=Rex")
+    def test_a_links_preferences_are_for_its_run_and_never_reach_the_players_store(self):
+        # The player's own visit: the menu counts it, and the game stores the count.
+        events = self.run_page("?scene=Splash&seconds=4&trace=console")
+        count = first(events, lambda e: e["event"] == "pref.set" and e["key"] == "VisitCounter")
+        self.assertEqual(count["value"], 1)
+        # A link with preferences: its run sees them (the menu counts on from the link's
+        # value) but keeps nothing in the player's store.
+        events = self.run_page(
+            "?scene=Splash&seconds=4&trace=console&pref=Nick=Rex&pref=VisitCounter=40")
+        count = [e["value"] for e in events
+                 if e["event"] == "pref.set" and e["key"] == "VisitCounter"]
+        self.assertEqual(count[-1], 41, count)
         self.browser.open(self.site.url + "?command=prefs")
         line = self.browser.wait_console(lambda l: l.startswith("{"), 60)
         prefs = json.loads(line)
-        self.assertEqual(prefs.get("Nick"), "Rex", "a preference given to the first load")
-        self.assertEqual(prefs.get("VisitCounter"), 1, "the menu's own count, saved by the game")
-        # A second visit counts on from the stored value.
+        self.assertNotIn("Nick", prefs, "a link's preference is not stored for the player")
+        self.assertEqual(prefs.get("VisitCounter"), 1, "nor does its run's count reach the store")
+        # The player's next visit counts on from the player's own stored value.
         events = self.run_page("?scene=Splash&seconds=4&trace=console")
         count = first(events, lambda e: e["event"] == "pref.set" and e["key"] == "VisitCounter")
         self.assertEqual(count["value"], 2)
+
+    def test_an_input_script_that_does_not_come_gives_up_as_every_request_does(self):
+        # The page's clock is the browser's own: its 60 s time-out is made to pass in 2 s.
+        self.browser.add_script("""(function () {
+            var real = window.setTimeout;
+            window.setTimeout = function (f, ms) {
+                return real.apply(window, [f, ms === 60000 ? 2000 : ms].concat(
+                    Array.prototype.slice.call(arguments, 2)));
+            };
+        })();""")
+        self.browser.open(self.site.url + "?scene=Splash&seconds=8&trace=console"
+                                          "&input=inputs/slow.json")
+        line = self.browser.wait_console(lambda l: "cannot fetch the input script" in l, 30)
+        self.assertIn("inputs/slow.json: timed out after 60 s", line)
 
 
 class ServeTest(unittest.TestCase):

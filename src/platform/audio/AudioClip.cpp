@@ -30,16 +30,12 @@ std::mutex& ListMutex() {
     return m;
 }
 
-void Read(ClipList& list, const std::filesystem::path& file) {
-    std::string error;
-    auto text = ReadWholeFile(file, &error);
-    if (!text) {
-        list.problem = file.string() + ": " + (error.empty() ? "no such file" : error);
-        return;
-    }
+// Reads the list `text` (of the file `label`) into `list`; `list.problem` says why a list
+// refused as a whole lists nothing.
+void ReadText(ClipList& list, std::string_view text, const std::string& label) {
     try {
         JsonReadError jsonError;
-        std::optional<nlohmann::json> document = ReadJson(*text, &jsonError);
+        std::optional<nlohmann::json> document = ReadJson(text, &jsonError);
         if (!document) {
             throw std::runtime_error(jsonError.message);
         }
@@ -66,7 +62,7 @@ void Read(ClipList& list, const std::filesystem::path& file) {
                 // its place so that scenes naming it still load.
                 std::ostringstream seconds;
                 seconds << length;
-                std::string why = file.string() + ": " + at + " (\"" + name + "\"): a length of " +
+                std::string why = label + ": " + at + " (\"" + name + "\"): a length of " +
                                   seconds.str() + " s is over the limit of " +
                                   std::to_string(static_cast<int>(AudioClip::kMaxLength)) + " s";
                 Log::Error("audio clips: " + why + "; a neutral tone plays in its place");
@@ -79,7 +75,17 @@ void Read(ClipList& list, const std::filesystem::path& file) {
     } catch (const std::exception& e) {
         list.clips.clear();
         list.byName.clear();
-        list.problem = file.string() + ": " + e.what();
+        list.problem = label + ": " + e.what();
+    }
+}
+
+void Read(ClipList& list, const std::filesystem::path& file) {
+    std::string error;
+    auto text = ReadWholeFile(file, &error);
+    if (!text) {
+        list.problem = file.string() + ": " + (error.empty() ? "no such file" : error);
+    } else {
+        ReadText(list, *text, file.string());
     }
     if (!list.problem.empty()) {
         Log::Error("audio clips: " + list.problem + "; no clip is listed");
@@ -160,6 +166,18 @@ const AudioClip* AudioClip::Define(std::string_view name, double seconds) {
     list.clips.emplace_back(std::string(name), seconds);
     list.byName[std::string(name)] = &list.clips.back();
     return &list.clips.back();
+}
+
+int AudioClip::CheckList(std::string_view text, const std::string& label, int& refused,
+                         std::string& problem) {
+    ClipList list;
+    ReadText(list, text, label);
+    problem = list.problem;
+    refused = 0;
+    for (const AudioClip& clip : list.clips) {
+        refused += clip.refused_.empty() ? 0 : 1;
+    }
+    return problem.empty() ? static_cast<int>(list.clips.size()) : -1;
 }
 
 std::string AudioClip::ListProblem() {

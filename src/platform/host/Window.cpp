@@ -5,6 +5,13 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
+#include <atomic>
+#ifndef __EMSCRIPTEN__
+#define GLFW_EXPOSE_NATIVE_X11
+#include <GLFW/glfw3native.h>
+#include <X11/Xlib.h>
+#endif
+
 namespace platform::host {
 
 namespace {
@@ -36,6 +43,25 @@ Key KeyOf(int key) {
 
 Window* Owner(GLFWwindow* w) {
     return static_cast<Window*>(glfwGetWindowUserPointer(w));
+}
+
+// Set when the X connection breaks. Xlib's own handling prints a line and exits the
+// process from inside whatever call noticed, so nothing is saved; here the call returns,
+// Xlib marks the connection dead (later calls on it do nothing), and the game quits in
+// order from its frame loop.
+std::atomic<bool>& DisplayLostFlag() {
+    static std::atomic<bool> lost{false};
+    return lost;
+}
+
+void CatchDisplayLoss() {
+#ifndef __EMSCRIPTEN__
+    if (Display* display = glfwGetX11Display()) {
+        XSetIOErrorHandler([](Display*) { return 0; });
+        XSetIOErrorExitHandler(
+            display, [](Display*, void*) { DisplayLostFlag() = true; }, nullptr);
+    }
+#endif
 }
 
 std::string& LastGlfwError() {
@@ -86,6 +112,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
         glfwTerminate();
         return nullptr;
     }
+    CatchDisplayLoss();
     glfwMakeContextCurrent(w);
     // Frames wait for the display, so the game runs at the display's rate.
     glfwSwapInterval(1);
@@ -147,6 +174,9 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
 }
 
 Window::~Window() {
+    if (DisplayLost()) {
+        return;  // nothing of the window is left to destroy, and Xlib calls would not return
+    }
     glfwDestroyWindow(static_cast<GLFWwindow*>(window_));
     // GLFW stays initialised until the program ends, and with it the GL
     // driver (see OffscreenContext.cpp).
@@ -182,6 +212,10 @@ void Window::Poll(std::vector<WindowEvent>& out) {
     glfwPollEvents();
     out.insert(out.end(), pending_.begin(), pending_.end());
     pending_.clear();
+}
+
+bool Window::DisplayLost() const {
+    return DisplayLostFlag().load();
 }
 
 int Window::RefreshRate() const {

@@ -56,6 +56,9 @@ class Window final : public GLContext {
     void Poll(std::vector<WindowEvent>& out);
     // The display's refresh rate in frames per second (60 when unknown).
     int RefreshRate() const;
+    // True once the connection to the display is gone (the X server ended): the window
+    // can no longer be drawn or destroyed, and the program should save and quit.
+    bool DisplayLost() const;
 
     // Internal: the GLFW callbacks queue here.
     void Queue(const WindowEvent& event) { pending_.push_back(event); }

@@ -104,6 +104,27 @@ TEST(ScenePartsTest, APlacedPartIsTheSameAsItsObjectsWrittenOut) {
     EXPECT_EQ(sign->GetComponent<PartProbe>()->target.Get(), town->FindChild("LampB/Bulb"));
 }
 
+// Parts are parsed once per process, but a part edited between two loads is read again.
+TEST(ScenePartsTest, APartChangedOnDiskIsReadAgain) {
+    Parts parts;
+    auto lampValue = [&parts] {
+        json scene = json::parse(R"({"objects": [{"part": "Lamp"}]})");
+        std::vector<SceneProblem> problems;
+        EXPECT_TRUE(SceneParts::Expand(scene, "Park.json", parts.Folder(), problems));
+        return scene["objects"][0]["components"][0]["value"].get<int>();
+    };
+    EXPECT_EQ(lampValue(), 1);
+    EXPECT_EQ(lampValue(), 1);
+    parts.Write(
+        "Lamp",
+        R"({"objects": [{"name": "Lamp", "components": [{"type": "PartProbe", "value": 42}]}]})");
+    EXPECT_EQ(lampValue(), 42);
+    std::filesystem::remove(parts.Folder() / "Lamp.json");
+    json scene = json::parse(R"({"objects": [{"part": "Lamp"}]})");
+    std::vector<SceneProblem> problems;
+    EXPECT_FALSE(SceneParts::Expand(scene, "Park.json", parts.Folder(), problems));
+}
+
 TEST(ScenePartsTest, AWrongOverrideIsOneProblemNamingTheSceneThePartAndThePath) {
     struct Case {
         const char* name;

@@ -111,8 +111,8 @@ void main() {
 
 // Interface quads, the reticle and text: position (screen or world), texture
 // coordinate and colour per vertex. Glyph atlases hold signed distances in
-// red (0.5 on the outline): the edge is made one screen pixel wide whatever
-// the text's size, so small text keeps its thin strokes.
+// red (0.5 on the outline): text is edged by the screen's pixels whatever its
+// size, so small text keeps its thin strokes.
 inline const char* kQuadVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -139,13 +139,23 @@ out vec4 outColor;
 void main() {
     vec4 texel = texture(uTexture, vUv);
     if (uCoverage) {
-        // A stem thinner than a pixel is widened by up to a third of one,
-        // as the text shrinks, so that it stays dark enough to read.
+        // Four samples a quarter pixel either way of the centre, each edged
+        // half a pixel wide: the ink a pixel gets is the share of it the
+        // glyph covers, wherever a stem falls between pixels. A stem thinner
+        // than a pixel is widened by up to a third of one, as the text
+        // shrinks, so that it stays dark enough to read.
         float edge = max(fwidth(texel.r), 1e-4);
         float shrink = edge / TEXEL_DISTANCE;
         float widen = 0.33 * clamp((shrink - 2.0) / 4.0, 0.0, 1.0);
-        float ink = clamp((texel.r - 0.5) / edge + 0.5 + widen, 0.0, 1.0);
-        outColor = vec4(vColor.rgb, vColor.a * ink);
+        vec2 across = dFdx(vUv) * 0.25;
+        vec2 down = dFdy(vUv) * 0.25;
+        float half_ = edge * 0.5;
+        float ink = 0.0;
+        ink += clamp((texture(uTexture, vUv - across - down).r - 0.5) / half_ + 0.5 + widen, 0.0, 1.0);
+        ink += clamp((texture(uTexture, vUv + across - down).r - 0.5) / half_ + 0.5 + widen, 0.0, 1.0);
+        ink += clamp((texture(uTexture, vUv - across + down).r - 0.5) / half_ + 0.5 + widen, 0.0, 1.0);
+        ink += clamp((texture(uTexture, vUv + across + down).r - 0.5) / half_ + 0.5 + widen, 0.0, 1.0);
+        outColor = vec4(vColor.rgb, vColor.a * ink * 0.25);
     } else {
         outColor = vColor * texel;
     }
