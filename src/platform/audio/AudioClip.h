@@ -60,15 +60,15 @@ class AudioClip {
     static const AudioClip* Define(std::string_view name, double seconds);
     // Why the list could not be read, or "" (for messages).
     static std::string ListProblem();
+    // The clips that scene data named since the last call (each once, in the
+    // order first named): what a scene just loaded can play.
+    static std::vector<const AudioClip*> TakeNamed();
     // Reads `text` as a clip list (`label` names it in messages) the way the game reads
     // assets/audio_clips.json, keeping nothing: how many clips it lists, `refused` of them
     // sounding the neutral tone; -1 with `problem` set when the whole list is refused.
     // For tools and the fuzzer.
     static int CheckList(std::string_view text, const std::string& label, int& refused,
                          std::string& problem);
-    // The clips that scene data named since the last call (each once, in the
-    // order first named): what a scene just loaded can play.
-    static std::vector<const AudioClip*> TakeNamed();
 
   private:
     std::string name_;
