@@ -39,13 +39,18 @@ struct MixWorld {
             o->SetPosition({std::cos(angle) * (3.0f + i), 0.0f, std::sin(angle) * (3.0f + i)});
             auto* s = o->AddComponent<AudioSource>();
             s->clip = AudioClip::Find(kClips[i % 8]);
-            s->clip->Sound();  // made before the measurement
+            if (!s->clip->Streams()) {
+                held.push_back(s->clip->Sound());  // made before the measurement
+            }
             s->loop = true;
             s->pitch = 0.9f + 0.01f * static_cast<float>(i % 20);
             s->Play();
         }
         mixer = &Engine::Current().System<AudioMixer>();
     }
+    // The short clips' sounds (the music is streamed as it is mixed, its
+    // making counted in the figure).
+    std::vector<std::shared_ptr<const SynthSound>> held;
     void MixOneBlock() {
         mixer->Mix(block.data(), kBlock, at, 1.0 / 60.0);
         at += 1.0 / 60.0;

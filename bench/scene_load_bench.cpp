@@ -2,7 +2,9 @@
 // scene's file read, parsed, its parts expanded and its objects created
 // (everything a load does before the objects wake, which is the same for
 // both). The written-out form is made at start-up by expanding the shipped
-// file, so both create the very same objects.
+// file, so both create the very same objects. Parsed parts are kept for the
+// process, so a load after the first reads only the scene's own file; the
+// first load's figure is BM_LoadWithPartsFirstTime.
 //
 //   bench_scene_load_bench [benchmark options]
 //   bench_scene_load_bench --write-out DIR   (writes every scene of the build
@@ -63,6 +65,32 @@ void BM_LoadWrittenOut(benchmark::State& state, const char* name) {
     Load(state, file);
 }
 
+// The first load of a process: every part file read and parsed (each run reads
+// its parts from a folder of its own, which the cache of parsed parts has not seen).
+void BM_LoadWithPartsFirstTime(benchmark::State& state, const char* name) {
+    testutil::TestWorld w;
+    testutil::TempDir dir;
+    auto file = Paths::Scenes() / (std::string(name) + ".json");
+    int run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto parts = dir / std::to_string(run++);
+        std::filesystem::copy(Paths::Scenes() / "parts", parts,
+                              std::filesystem::copy_options::recursive);
+        state.ResumeTiming();
+        auto text = ReadWholeFile(file);
+        std::vector<SceneProblem> problems;
+        nlohmann::json doc;
+        Scene scratch(name, -1);
+        if (!text || !SceneFile::Parse(*text, file.string(), doc, problems) ||
+            !SceneParts::Expand(doc, file.string(), parts, problems) ||
+            !SceneFile::Instantiate(doc, file.string(), scratch, problems)) {
+            state.SkipWithError("the scene has problems");
+            return;
+        }
+    }
+}
+
 // The heaviest scene, a ride made mostly of parts, the menu.
 BENCHMARK_CAPTURE(BM_LoadWithParts, IslandPark, "IslandPark")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadWrittenOut, IslandPark, "IslandPark")->Unit(benchmark::kMillisecond);
@@ -70,6 +98,12 @@ BENCHMARK_CAPTURE(BM_LoadWithParts, Wheel, "Wheel")->Unit(benchmark::kMillisecon
 BENCHMARK_CAPTURE(BM_LoadWrittenOut, Wheel, "Wheel")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadWithParts, Menu, "Menu")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadWrittenOut, Menu, "Menu")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadWithPartsFirstTime, IslandPark, "IslandPark")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
+BENCHMARK_CAPTURE(BM_LoadWithPartsFirstTime, Wheel, "Wheel")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
 
 int WriteOut(const std::filesystem::path& dir) {
     std::string error;

@@ -87,6 +87,24 @@ void BM_EmptyFrameWhileAFetchIsHeld(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyFrameWhileAFetchIsHeld);
 
+// Analytics posting to a server that never answers: the post waits on the services' worker
+// and the web request pool, the frame goes on at the same cost.
+void BM_EmptyFrameWhileAnalyticsServerNeverAnswers(benchmark::State& state) {
+    testutil::HttpTestServer silent;
+    silent.Server().Post("/v1/logs", [&silent](const httplib::Request&, httplib::Response& res) {
+        silent.SleepUnlessStopping(std::chrono::milliseconds(60000));
+        res.status = 200;
+    });
+    silent.Start();
+    bench::BenchWorld w;
+    StartServices(w,
+                  {{"analytics.endpoint", silent.Url("/v1/logs")}, {"analytics.batch_size", "1"}});
+    svc::Services::Analytics().LogEvent("Menu", "mode", "3D");
+    Measure(state, w);
+    svc::Services::Reset();
+}
+BENCHMARK(BM_EmptyFrameWhileAnalyticsServerNeverAnswers);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -47,7 +47,12 @@ function(dp_module NAME FOLDER)
     target_link_libraries(dp_${NAME} PUBLIC dp_${dep})
   endforeach()
   target_link_libraries(dp_${NAME} PUBLIC ${M_LIBS})
-  target_compile_definitions(dp_${NAME} PUBLIC DP_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  if(EMSCRIPTEN)
+    # The page's files are at /game; no build's own folder goes into its program.
+    target_compile_definitions(dp_${NAME} PUBLIC DP_SOURCE_DIR="/game")
+  else()
+    target_compile_definitions(dp_${NAME} PUBLIC DP_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  endif()
   set_property(GLOBAL APPEND PROPERTY DP_MODULES dp_${NAME})
 endfunction()
 

@@ -21,11 +21,21 @@ set(DP_WEB_LINK
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=FS,callMain
   -lidbfs.js
-  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/app/web/pre.js"
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/scenes@/game/scenes"
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/game/assets"
-  "SHELL:--preload-file ${CMAKE_BINARY_DIR}/assets/fonts@/game/fonts")
+  "SHELL:--pre-js ${CMAKE_BINARY_DIR}/dinopark.data.js"
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/app/web/pre.js")
 target_link_options(dinopark_web PRIVATE ${DP_WEB_LINK})
-set_property(TARGET dinopark_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/pre.js)
+# The data package is packed apart from the link, reproducibly (tools/pack_data.py).
 file(GLOB_RECURSE dp_web_data CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/scenes/* ${CMAKE_SOURCE_DIR}/assets/*)
-set_property(TARGET dinopark_web APPEND PROPERTY LINK_DEPENDS ${dp_web_data})
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/dinopark.data ${CMAKE_BINARY_DIR}/dinopark.data.js
+  COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/pack_data.py ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py
+          dinopark.data --from-emcc --export-name=Module --no-node --js-output=dinopark.data.js
+          --preload ${CMAKE_SOURCE_DIR}/scenes@/game/scenes ${CMAKE_SOURCE_DIR}/assets@/game/assets
+          ${CMAKE_BINARY_DIR}/assets/fonts@/game/fonts
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  DEPENDS ${dp_web_data} ${CMAKE_SOURCE_DIR}/tools/pack_data.py
+  COMMENT "Packing the page's data")
+add_custom_target(dinopark_web_data DEPENDS ${CMAKE_BINARY_DIR}/dinopark.data ${CMAKE_BINARY_DIR}/dinopark.data.js)
+add_dependencies(dinopark_web dinopark_web_data)
+set_property(TARGET dinopark_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/pre.js
+  ${CMAKE_BINARY_DIR}/dinopark.data.js)

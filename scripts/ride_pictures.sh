@@ -14,15 +14,16 @@ game="$build/dinopark"
 [[ -x "$game" ]] || { echo "ride_pictures: no $game; build the game first" >&2; exit 1; }
 command -v convert >/dev/null || { echo "ride_pictures: needs ImageMagick's convert" >&2; exit 1; }
 
-# Ride scene, the game time (seconds after the scene starts; the ride starts at 1 s) and,
-# for a view from beside the machine, the camera: x,y,z in metres, pitch (positive looks
-# down) and yaw in degrees.
-moments=(
-  Condor:40 StegoRide:46 RollerCoaster:46 SteelCoaster:40 Trebuchet:20:-14,6,-14,-12,45
-  Octopus:20:-10,5,-10,12,45 Wooden:10 CliffHanger:16 TheClaw:12:-14,8,-14,2,45
-  SpaceShoot:12:-30,8,-30,-18,45 Enterprise:40 Windseeker:40:-35,10,-35,-18,45
-  Wipeout:24:-12,6,-12,12,45 Troika:34:-10,5,-10,10,45 TrumbleBug:6 Wheel:16 Teacup:6
-  Airplane:60 BumperCars:6
+# Each ride of the roster (scenes/rides.json) with its "shot": the game time (seconds after
+# the scene starts; the ride starts at 1 s) and, for a view from beside the machine, the
+# "camera": x,y,z in metres, pitch (positive looks down) and yaw in degrees.
+mapfile -t moments < <(python3 - <<'PY'
+import json
+for ride in json.load(open("scenes/rides.json"))["rides"]:
+    shot = ride["shot"]
+    camera = ",".join(str(v) for v in shot.get("camera", []))
+    print(f"{ride['scene']}:{shot['at']}:{camera}")
+PY
 )
 
 work="$(mktemp -d)"

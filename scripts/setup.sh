@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (only those missing), then
 # configures and builds. Usage: scripts/setup.sh [build-dir] [extra cmake args...]
+# DP_TARGET=NAME builds that target alone (the tour builds only the game).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"$here/build"}
@@ -37,4 +38,4 @@ mem_gib=$(awk '/MemAvailable/ {print int($2 / 1048576)}' /proc/meminfo)
 jobs=$(nproc)
 [ "$jobs" -gt $((mem_gib / 2)) ] && jobs=$((mem_gib / 2))
 [ "$jobs" -lt 1 ] && jobs=1
-cmake --build "$build" --parallel "$jobs"
+cmake --build "$build" --parallel "$jobs" ${DP_TARGET:+--target "$DP_TARGET"}

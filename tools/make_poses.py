@@ -56,10 +56,10 @@ GAITS = {
         "Run": dict(length=0.6, stride=2.4, duty=0.4, lift=0.18, plants=[0.75, 0.25], bob=0.03),
     },
     "Triceratops": {
-        "Walk": dict(length=1.5, stride=1.8, duty=0.7, lift=0.1, plants=[0.0, 0.25, 0.5, 0.75], bob=0.015),
+        "Walk": dict(length=1.5, stride=1.4, duty=0.7, lift=0.08, plants=[0.0, 0.25, 0.5, 0.75], bob=0.01),
     },
     "Stegosaurus": {
-        "Walk": dict(length=1.6, stride=1.6, duty=0.7, lift=0.1, plants=[0.0, 0.25, 0.5, 0.75], bob=0.015),
+        "Walk": dict(length=1.6, stride=1.3, duty=0.7, lift=0.08, plants=[0.0, 0.25, 0.5, 0.75], bob=0.01),
     },
     "Brachiosaurus": {
         "Walk": dict(length=2.4, stride=3.0, duty=0.72, lift=0.07, plants=[0.0, 0.25, 0.5, 0.75], bob=0.01),
@@ -151,7 +151,7 @@ def crouch(legs, gait):
     """How far the hips sink so that every leg reaches its farthest foot."""
     need = 0.0
     for leg in legs:
-        reach = leg.reach() * 0.97
+        reach = leg.reach() * 0.985
         far = gait["stride"] * gait["duty"] / 2 + abs(leg.ankle[2] - leg.hip[2])
         height = leg.hip[1] - leg.ankle[1]
         if far < reach:
@@ -214,7 +214,7 @@ class Body:
         self.hip_height = hips[1]
         self.legs = []
         if self.quad:
-            for side, bend_f, bend_h in (("L", -1, 1), ("R", -1, 1)):
+            for side, bend_f, bend_h in (("L", 1, 1), ("R", 1, 1)):
                 for upper, lower, bend in (("hindLeg", "hindShin", bend_h), ("frontLeg", "frontShin", bend_f)):
                     hip = self.pivots[upper + side]["at"]
                     knee = self.pivots[lower + side]["at"]
@@ -308,7 +308,7 @@ class Body:
             feet = []
             for leg, plant in zip(self.legs, g["plants"]):
                 dz, lift, u = foot_path((phase - plant) % 1.0, g, self.hip_height)
-                tilt = 25 * math.sin(math.pi * u) if u else 0.0
+                tilt = 15 * math.sin(math.pi * u) if u else 0.0
                 feet.append((dz, lift, tilt))
             sway = 5 if kind == "Walk" else 3
             self.body_waves(pose, t, head_pitch=(-2 if kind == "Walk" else 6) + 3 * math.cos(4 * math.pi * phase),
@@ -448,7 +448,25 @@ def pteranodon():
         perch.key("head", t, [10 + 4 * wave(t, 1.5), 25 * wave(t, 3.0), 0])
         perch.key("legsL", t, [-70, 0, 0])
         perch.key("legsR", t, [-70, 0, 0])
-    poses["Idle"] = perch
+    poses["Perch"] = perch
+    # On its path: a few strong beats, then a long glide, over and over.
+    cruise = Pose(6.3, True)
+    for i in range(64):
+        t = 6.3 * i / 63
+        ramp_out = min(1.0, max(0.0, (2.0 - t) / 0.4))
+        ramp_in = min(1.0, max(0.0, (t - 5.9) / 0.4))
+        beat = smooth(max(ramp_out, ramp_in))
+        w = wave(t, 0.9)
+        cruise.key("wingL", t, [0, 0, 38 * beat * w + (1 - beat) * (4 + 3 * wave(t, 2.1))])
+        cruise.key("wingR", t, [0, 0, -38 * beat * w - (1 - beat) * (4 + 3 * wave(t, 2.1))])
+        tip = 23 * beat * wave(t, 0.9, -0.12) + (1 - beat) * 3 * wave(t, 1.05)
+        cruise.key("wingTipL", t, [0, 0, tip])
+        cruise.key("wingTipR", t, [0, 0, -tip])
+        cruise.key("body", t, [3 * beat * w, 0, 5 * (1 - beat) * wave(t, 6.3, 0.25)], position=[0, -0.12 * beat * w, 0])
+        cruise.key("head", t, [-3 * beat * w, 12 * (1 - beat) * wave(t, 6.3), 0])
+        cruise.key("legsL", t, [15, 0, 0])
+        cruise.key("legsR", t, [15, 0, 0])
+    poses["Idle"] = cruise
     # Landing: wings spread and cupped, legs reaching forward.
     land = Pose(2.0, False)
     for i in range(21):
@@ -482,6 +500,9 @@ def all_clips():
             clips[name + "Jump"] = b.jump()
             clips[name + "Land"] = b.land()
             clips[name + "Crouch"] = b.land(4.0, hold=True)
+        else:
+            # A ride's "Jump" cue on an animal too big to leap: it lunges.
+            clips[name + "Jump"] = b.attack(1.8)
         if name == "Trex":
             clips[name + "Sleep"] = b.sleep()
     clips.update(pteranodon())

@@ -9,6 +9,12 @@
   var play = document.getElementById("play");
   var status = document.getElementById("status");
   var start = document.getElementById("start");
+  var prepared = false;
+  function prepare() {
+    if (prepared) return;
+    prepared = true;
+    Module.callMain([window.location.search]);
+  }
 
   window.Module = {
     canvas: document.getElementById("canvas"),
@@ -20,6 +26,8 @@
       play.disabled = false;
       play.textContent = "Play";
       status.textContent = "";
+      // The game makes itself ready while the button waits for the tap.
+      if (!direct) setTimeout(prepare, 0);
     },
     dpOnFailed: function (text) {
       start.hidden = false;
@@ -42,7 +50,8 @@
     start.hidden = true;
     document.getElementById("controls").hidden = false;
     if (window.DinoPage && window.DinoPage.beforeStart) window.DinoPage.beforeStart();
-    Module.callMain([window.location.search]);
+    prepare();
+    Module._dp_page_play();
   });
 
   if ("serviceWorker" in navigator && !direct && window.isSecureContext) {

@@ -119,7 +119,8 @@ std::string Days(const std::string& title, const std::vector<Row>& rows,
     const int plotHeight = 160;
     const int top = 46;
     const int width = 620;
-    const int slot = rows.empty() ? 1 : std::max(4, (width - left) / static_cast<int>(rows.size()));
+    const int slot =
+        rows.empty() ? 1 : std::max(4, (width - left - 40) / static_cast<int>(rows.size()));
     double most = 1;
     for (const Row& r : rows) {
         for (const double v : r.values) {

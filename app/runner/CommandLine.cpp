@@ -53,6 +53,7 @@ struct Commands {
         byName["play"]
             ->add_flag("--fullscreen")
             ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+        byName["tour"]->add_flag("--verbose")->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
         byName["check"]->add_option("paths", paths);
     }
 
@@ -128,6 +129,8 @@ bool Take(const std::string& option, const std::string& v, CommandLine& cl, bool
         run.outDir = v;
     } else if (option == "--fullscreen") {
         run.fullscreen = true;
+    } else if (option == "--verbose") {
+        run.verbose = true;
     } else if (option == "--trace" && (isShot || isPlay)) {
         error = "option --trace is for run only";
         return false;
@@ -165,7 +168,7 @@ const char* Usage() {
            "  dinopark play [--scene NAME | --scene-file PATH] [--size WxH] [--fullscreen]\n"
            "               [--seconds S] [--data-dir DIR] [--pref K=V]... [--set K=V]...\n"
            "               [--input FILE]\n"
-           "  dinopark tour [--data-dir DIR] [--shots DIR]\n"
+           "  dinopark tour [--data-dir DIR] [--shots DIR] [--verbose]\n"
            "  dinopark prefs [--data-dir DIR]\n"
            "  dinopark notifications [--data-dir DIR]\n"
            "  dinopark check [PATH...]\n"

@@ -29,8 +29,9 @@ struct RunOptions {
     std::vector<double> shotTimes;
     std::string outDir;
     bool fullscreen = false;  // play
+    bool verbose = false;     // tour: also the debug log lines
     bool realTime = false;    // play: the wall clock instead of the fixed step
-    std::string audioOut;  // --audio-out: the whole mix as a 48 kHz stereo WAV file
+    std::string audioOut;     // --audio-out: the whole mix as a 48 kHz stereo WAV file
 };
 
 struct CommandLine {

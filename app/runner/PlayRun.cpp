@@ -1,8 +1,13 @@
 #include "app/runner/PlayRun.h"
 
+#include <unistd.h>
 #include <algorithm>
+
 #include <chrono>
+#include <fstream>
 #include <iostream>
+#include <iterator>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -19,6 +24,30 @@
 namespace runner {
 
 using platform::host::WindowEvent;
+
+namespace {
+
+// Seconds since this process started, from the kernel's record of its start
+// (to a hundredth of a second): what a player waits from the launch.
+double SecondsSinceProcessStart() {
+    std::ifstream stat("/proc/self/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), {});
+    const auto close = text.rfind(')');
+    std::ifstream uptime("/proc/uptime");
+    double up = 0.0;
+    if (close == std::string::npos || !(uptime >> up)) {
+        return -1.0;
+    }
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    // The start time is the 22nd field; the text after the name begins at the 3rd.
+    for (int i = 3; i <= 22 && fields >> field; ++i) {
+    }
+    const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
+    return up - std::stod(field) / ticks;
+}
+
+}  // namespace
 
 int PlayCommand(const RunOptions& given) {
     RunOptions options = given;
@@ -61,6 +90,7 @@ int PlayCommand(const RunOptions& given) {
     std::vector<WindowEvent> events;
     const auto frame = std::chrono::duration<double>(1.0 / window->RefreshRate());
     bool quit = false;
+    bool presented = false;
     while (!quit) {
         auto started = std::chrono::steady_clock::now();
         events.clear();
@@ -82,6 +112,11 @@ int PlayCommand(const RunOptions& given) {
         engine.Step();
         if (drew && !window->DisplayLost()) {
             window->Present();
+            if (!presented) {
+                presented = true;
+                std::cerr << "dinopark: first frame drawn " << SecondsSinceProcessStart()
+                          << " s after the start\n";
+            }
         }
         if (options.secondsGiven && engine.GetTime().unscaledTime >= options.seconds) {
             break;

@@ -1,5 +1,7 @@
 #pragma once
-// Turns trace lines into sentences for the tour's timeline.
+// Turns trace lines into sentences for the tour's timeline: what a person
+// watching would notice, in words; dates as dates; the debug log's lines only
+// when asked for.
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -8,6 +10,9 @@ namespace runner {
 
 class Timeline {
   public:
+    // Whether the debug log's lines are told (the tour's --verbose).
+    bool verbose = false;
+
     // The sentence for one trace line, or "" for lines the timeline skips.
     std::string Describe(const nlohmann::ordered_json& line);
     // "  12.350 s  Menu          <sentence>" for a described line.

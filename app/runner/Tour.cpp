@@ -101,7 +101,8 @@ const std::vector<Photographer::Picture> kMoments = {
 
 }  // namespace
 
-int RunTour(const std::string& dataDir, std::ostream& out, const std::string& shotsDir) {
+int RunTour(const std::string& dataDir, std::ostream& out, const std::string& shotsDir,
+            bool verbose) {
     std::filesystem::path dir = dataDir;
     bool temporary = dataDir.empty();
     if (temporary) {
@@ -126,6 +127,7 @@ int RunTour(const std::string& dataDir, std::ostream& out, const std::string& sh
     out << "Dino Park VR: a tour\n"
         << "    time    scene          what happens\n";
     Timeline timeline;
+    timeline.verbose = verbose;
     int status = 0;
     {
         TraceWriter writer([&](const TraceWriter::Line& line) {

@@ -10,6 +10,8 @@ namespace runner {
 // removed afterwards) and prints the timeline to `out`; with `shotsDir`, also
 // writes pictures of its key moments there (offscreen, 1280 x 720). Returns
 // an exit status (2 when pictures are asked for and no GL can be had).
-int RunTour(const std::string& dataDir, std::ostream& out, const std::string& shotsDir = "");
+// The debug log lines are left out unless `verbose`.
+int RunTour(const std::string& dataDir, std::ostream& out, const std::string& shotsDir = "",
+            bool verbose = false);
 
 }  // namespace runner

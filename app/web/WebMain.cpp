@@ -11,10 +11,12 @@
 // mode, where the browser has an immersive session, its frames drive the game
 // and give the head and the eyes' views (its compositor undoes the lenses);
 // elsewhere the phone's orientation is the head and the game draws its own
-// stereo and lens pass. Its sound device opens within the start screen's tap
-// (a browser lets an audio context run only after a gesture) and closes while
-// the page is hidden; the clips' sounds are made a few milliseconds a frame,
-// and a clip sounds once it is made.
+// stereo and lens pass. Main runs as soon as the program is loaded and makes
+// everything up to the first frame, the sound device included; the start
+// screen's tap (dp_page_play) lets the device run (a browser lets an audio
+// context run only after a gesture) and starts the frames. The device closes
+// while the page is hidden; the clips a scene can play are made a few
+// milliseconds a frame after it loads, and a clip sounds once it is made.
 //
 // A timed run (seconds=S) steps the fixed clock as fast as the page allows,
 // yielding to the browser every few milliseconds so that its requests and
@@ -140,6 +142,7 @@ struct Page {
     std::vector<WindowEvent> events;
     bool vrShown = false;
     bool stickShown = true;
+    bool started = false;  // play: the start tap came
     bool soundOn = false;
     bool soundsMade = false;  // every clip's sound made since the device opened
     // While the browser's immersive session runs: its frames step the game
@@ -150,6 +153,7 @@ struct Page {
     int immersiveWidth = 0, immersiveHeight = 0;
     long frames = 0;
     double logicMilliseconds = 0;
+    std::vector<double> logicBySecond;  // timed runs: logicMilliseconds at 0 s, 1 s, ...
     int runsMade = 0;
 };
 
@@ -206,8 +210,11 @@ void EndTimedRun() {
     }
     std::cerr << page.frames << " frames of logic in " << page.logicMilliseconds << " ms ("
               << page.logicMilliseconds / std::max(1L, page.frames) << " ms a frame)" << std::endl;
+    std::cerr << "dinopark: logic ms by second: " << nlohmann::json(page.logicBySecond).dump()
+              << std::endl;
     page.frames = 0;
     page.logicMilliseconds = 0;
+    page.logicBySecond.clear();
     if (page.runsMade < page.options.runs) {
         std::string error;
         if (StartRun(page, error)) {
@@ -284,13 +291,20 @@ void Frame() {
     // browser, which would weigh on the figure of a frame's logic.
     double now = sliceStart;
     while (engine.GetTime().unscaledTime + 1e-9 < end && now - sliceStart <= SliceMilliseconds) {
+        const double batchStart = now;
         for (int i = 0; i < 10 && engine.GetTime().unscaledTime + 1e-9 < end; ++i) {
             engine.Step();
             ++page.frames;
         }
         now = NowMilliseconds();
+        page.logicMilliseconds += now - batchStart;
+        // The logic so far at each whole second of game time, so that a
+        // benchmark takes the frames between two moments of one run.
+        const double t = engine.GetTime().unscaledTime + 1e-9;
+        while (static_cast<double>(page.logicBySecond.size()) <= t) {
+            page.logicBySecond.push_back(page.logicMilliseconds);
+        }
     }
-    page.logicMilliseconds += now - sliceStart;
     std::cout.flush();
     if (engine.GetTime().unscaledTime + 1e-9 >= end) {
         EndTimedRun();
@@ -340,6 +354,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void dp_page_visibility(int hidden) {
     engine.SetApplicationPaused(hidden != 0);
     if (hidden) {
         engine.Preferences().Save();
+        // Pending analytics leave now (keepalive), while the page may still send.
+        platform::services::Services::Analytics().Pump();
     }
     if (gPage->options.command == web::PageOptions::Command::Play) {
         hidden ? StopSound(*gPage) : StartSound(*gPage);
@@ -473,10 +489,32 @@ int main(int argc, char** argv) {
                                    p.window->SurfaceFramebuffer());
             }
         };
-        // Still inside the start screen's tap (main is called from it).
+        // Ready, and waiting for the start screen's tap (dp_page_play): the
+        // page calls main as soon as the program is loaded, so that the
+        // context, the shaders, the sound device and the first scene's files
+        // are made before the player taps. A browser holds an audio context
+        // made before any gesture suspended; the tap resumes it.
         StartSound(page);
+        return 0;
     }
     dp_page_started();
     emscripten_set_main_loop(Frame, 0, false);
     return 0;
+}
+
+// The start screen's tap: the sound device runs from it (a browser lets audio
+// run only after a gesture) and the frames begin, the first one at once.
+extern "C" EMSCRIPTEN_KEEPALIVE void dp_page_play() {
+    if (!gPage || !gPage->run || gPage->started ||
+        gPage->options.command != web::PageOptions::Command::Play) {
+        return;
+    }
+    gPage->started = true;
+    if (gPage->soundOn) {
+        dp_sound_opened();  // resumed within the tap
+    } else {
+        StartSound(*gPage);
+    }
+    dp_page_started();
+    emscripten_set_main_loop(Frame, 0, false);
 }

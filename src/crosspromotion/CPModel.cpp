@@ -14,6 +14,7 @@
 #include "platform/io/DataFiles.h"
 #include "platform/io/FileUrl.h"
 #include "platform/io/WebRequest.h"
+#include "platform/services/ConditionalFetch.h"
 #include "platform/services/Services.h"
 
 using namespace platform;
@@ -138,11 +139,28 @@ Routine CPModel::DownloadConfigFile() {
     options.allowFileUrls = detail::MayReadFileUrl(ConfigFileUrl);
     options.timeoutSeconds = TimeOut;
     const std::filesystem::path result = DataPath() / "result.txt";
+    // The catalogue is a static file: the kept copy's validators ask only for a changed one.
+    const std::filesystem::path validatorsFile = DataPath() / "result_validators.json";
+    services::FetchValidators validators;
+    if (std::optional<std::string> kept = ReadWholeFile(validatorsFile)) {
+        const nlohmann::json json = nlohmann::json::parse(*kept, nullptr, false);
+        if (json.is_object() && json.value("url", std::string()) == ConfigFileUrl &&
+            std::filesystem::exists(result)) {
+            validators = services::FetchValidators::FromJson(json);
+        }
+    }
+    validators.AddTo(options);
     auto request = WebRequest::GetFile(ConfigFileUrl, result, options);
     co_await request;
-    if (!request->Result().Ok()) {
+    if (services::IsNotModified(request->Result()) && !validators.Empty()) {
+        // Unchanged: the kept copy is read as a fresh answer would be.
+    } else if (!request->Result().Ok()) {
         app().Log("Datafile download error: " + request->Result().error);
         co_return;
+    } else {
+        nlohmann::json kept = services::FetchValidators::Of(request->Result()).ToJson();
+        kept["url"] = ConfigFileUrl;
+        WriteFileAtomically(validatorsFile, kept.dump() + "\n");
     }
     try {
         std::string error;

@@ -1,5 +1,6 @@
 #include "menu/EpisodeCalendar.h"
 
+#include <algorithm>
 #include <array>
 
 #include "menu/detail/MenuControls.h"
@@ -18,6 +19,8 @@ namespace {
 
 // A locked board's image keeps this share of its colour's opacity.
 constexpr float kLockedAlpha = 0.45f;
+// The points of a locked board's two lines.
+constexpr int kLockedFontSize = 11;
 
 }  // namespace
 
@@ -54,6 +57,8 @@ void EpisodeCalendar::OnEnable() {
             const std::string day =
                 zentik::Calendar::DateText(zentik::EpisodeDays::UnlockDay(static_cast<int>(i) + 1));
             text->SetText(caption + "\n" + FromWord(language) + " " + day);
+            // Two lines in the board's height, the date on one of them.
+            text->SetFontSize(std::min(text->FontSize(), kLockedFontSize));
         }
     }
 }

@@ -127,7 +127,9 @@ void RideBoardFold::PlaceMini() {
     const float halfWidth = halfHeight * aspect;
     glm::vec2 size(0.0f);
     if (auto* rect = Owner().GetComponent<UIRect>()) {
-        const glm::vec3 lossy = Owner().LossyScale();
+        // The board's size at rest (its own scale changes as it shrinks).
+        const glm::vec3 parentScale = parent ? parent->LossyScale() : glm::vec3(1.0f);
+        const glm::vec3 lossy = parentScale * restScale_;
         size = rect->Size() * glm::vec2(std::abs(lossy.x), std::abs(lossy.y)) * miniScale;
     }
     const float margin = miniMargin * 2.0f * halfHeight;

@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/EngineStatics.h"
 #include "platform/core/Registry.h"
+#include "settings/DefaultRideOrder.h"
 
 namespace zentik {
 
@@ -26,9 +27,8 @@ std::vector<std::string> SplitAtSemicolons(const std::string& text) {
 
 }  // namespace
 
-const char* const GameSettings::kDefaultOrder =
-    "Condor;StegoRide;RollerCoaster;SteelCoaster;Trebuchet;Octopus;Wooden;CliffHanger;TheClaw;"
-    "SpaceShoot;Enterprise;Windseeker;Wipeout;Troika;TrumbleBug;Wheel;Teacup;Airplane;BumperCars";
+// The roster's order (scenes/rides.json), made into a header by tools/ride_roster.py.
+const char* const GameSettings::kDefaultOrder = kDefaultRideOrder;
 
 std::vector<std::string> GameSettings::coasters_order = SplitAtSemicolons(kDefaultOrder);
 

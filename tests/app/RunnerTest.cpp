@@ -161,6 +161,18 @@ TEST(RunnerTest, TourPrintsAReadableTimeline) {
     }
     EXPECT_NE(r.out.find("plays the sound \"Crash\"", from), std::string::npos);
     EXPECT_LT(from, r.out.rfind("scene \"Menu\" is now active"));
+    // Read by a person: no debug lines, dates as dates, no event's raw fields.
+    EXPECT_EQ(r.out.find("Unhandled event"), std::string::npos);
+    EXPECT_EQ(r.out.find("log (debug)"), std::string::npos);
+    const size_t fetched = r.out.find("remembers LastSuccessedFetchDate = ");
+    ASSERT_NE(fetched, std::string::npos);
+    EXPECT_EQ(r.out.substr(fetched + 35, 2), "20") << r.out.substr(fetched, 80);
+    EXPECT_EQ(r.out.find("component.enabled"), std::string::npos);
+    EXPECT_EQ(r.out.find("animator.state"), std::string::npos);
+
+    auto verbose = RunDinopark({"tour", "--verbose"});
+    ASSERT_EQ(verbose.exitCode, 0) << verbose.err;
+    EXPECT_NE(verbose.out.find("log (debug): Unhandled event: "), std::string::npos);
 }
 
 // Local work (the shipped file:// remote document and catalogue, the data directory, the

@@ -110,10 +110,10 @@ class Child {
 
 class ClickHouseServer {
   public:
-    // `shardPorts`: native ports of the shards of test_cluster_two_shards_localhost (this
-    // server's own is NativePort()); empty: no cluster.
-    explicit ClickHouseServer(std::vector<int> shardPorts = {})
-        : httpPort_(FreePort()), nativePort_(shardPorts.empty() ? FreePort() : shardPorts[0]) {
+    // `shardPorts`: native ports of the shards of test_cluster_two_shards_localhost, of which
+    // this server is number `own`; empty: no cluster.
+    explicit ClickHouseServer(std::vector<int> shardPorts = {}, std::size_t own = 0)
+        : httpPort_(FreePort()), nativePort_(shardPorts.empty() ? FreePort() : shardPorts.at(own)) {
         exe_ = FindProgram("clickhouse-server");
         if (exe_.empty()) {
             exe_ = "/usr/sbin/clickhouse-server";

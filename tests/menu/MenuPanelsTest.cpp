@@ -175,16 +175,18 @@ TEST(MenuPanelsTest, AStoredVRChoiceBringsTheMenuUpInVRWhereTheGazeChooses) {
     EXPECT_TRUE(visit.Object("/Canvas/Movie").ActiveSelf()) << "a resting gaze chose the movies";
 }
 
-TEST(MenuPanelsTest, TheMoviePanelShowsAsManyBoardsAsDayCountSays) {
+// The boards of open episodes can be chosen, as many as "DayCount" says (or
+// the calendar, on its first day 3); the others show, locked.
+TEST(MenuPanelsTest, TheMoviePanelOpensAsManyBoardsAsDayCountSays) {
     struct Case {
         const char* name;
         int dayCount;  // -1: not stored
-        int shown;
+        int open;
     };
     const Case cases[] = {{"a fresh installation", -1, 3},
                           {"five days", 5, 5},
                           {"more days than boards", 20, 12},
-                          {"none", 0, 0}};
+                          {"none stored: the calendar's first day", 0, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         menutest::Visit visit;
@@ -196,14 +198,15 @@ TEST(MenuPanelsTest, TheMoviePanelShowsAsManyBoardsAsDayCountSays) {
         visit.Play(R"([{"at": 0.5, "tap": "MovieButton"}])");
         visit.world.RunUntil(0.6);
         ASSERT_TRUE(visit.Object("/Canvas/Movie").ActiveInHierarchy());
-        int shown = 0;
+        int open = 0;
         for (int n = 1; n <= 12; ++n) {
-            const bool active =
-                visit.Object("/Canvas/Movie/Epizode" + std::to_string(n)).ActiveSelf();
-            EXPECT_EQ(active, n <= c.shown) << "board " << n;
-            shown += active ? 1 : 0;
+            const std::string board = "/Canvas/Movie/Epizode" + std::to_string(n);
+            EXPECT_TRUE(visit.Object(board).ActiveSelf()) << board;
+            const bool usable = visit.Get<VR3DMenuButton>(board).interactable;
+            EXPECT_EQ(usable, n <= c.open) << board;
+            open += usable ? 1 : 0;
         }
-        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(open, c.open);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/ui/Text.h"
 #include "platform/vr_runtime/VRInput.h"
 #include "platform/vr_runtime/VRSettings.h"
+#include "vr/ComfortVignette.h"
 #include "vr/VRSceneWorld.h"
 
 using namespace platform;
@@ -165,6 +166,55 @@ TEST(IslandParkWalkTest, TheGuidesHintSaysHowToStartAndThenHowToStopWalking) {
     W::Gaze(nullptr);
     world.Step(2);
     EXPECT_EQ(shown(), "gui/lookToMove");
+}
+
+// The walk switch lies where the walking hint sends the gaze, 40 degrees
+// below the level of the eyes, and the real gaze ray finds it there and only
+// around there; walking by it darkens the view's edges, unless the player
+// switched the comfort vignette off.
+TEST(IslandParkWalkTest, TheWalkSwitchFiresAtTheHintsLookDownAngleAndTheViewNarrowsWhileWalking) {
+    struct Case {
+        float pitch;
+        bool fires;
+    };
+    for (const Case c : {Case{30, false}, Case{37, true}, Case{40, true}, Case{44, true},
+                         Case{50, false}, Case{65, false}}) {
+        SCOPED_TRACE("pitch " + std::to_string(c.pitch));
+        W world;
+        CUtils::SetIsVR(true);
+        W::SetPref("VRMode", 1);
+        SceneManager::Load("IslandPark");
+        world.Step(8);
+        VRInput::SetHeadPose({c.pitch, 0, 0});
+        world.Step(70);
+        EXPECT_EQ(Pointer::Gaze().Hovered() == SceneObject::FindByPath("/PlayerVR/MoveSwitch"),
+                  c.fires);
+        int clicks = 0;
+        for (const auto& e : world.trace.Named("audio.play")) {
+            clicks += e.fields["path"] == "/PlayerVR/MoveSwitch";
+        }
+        EXPECT_EQ(clicks, c.fires ? 1 : 0) << "the switch turned green";
+    }
+    for (const int vignette : {1, 0}) {
+        SCOPED_TRACE(vignette ? "vignette on" : "vignette off");
+        W world;
+        CUtils::SetIsVR(true);
+        W::SetPref("VRMode", 1);
+        if (!vignette) {
+            W::SetPref("PrefComfortVignette", 0);
+        }
+        SceneManager::Load("IslandPark");
+        world.Step(8);
+        auto& comfort = *SceneObject::FindByPath("/PlayerVR/Head/ComfortVignette")
+                             ->GetComponent<ComfortVignette>();
+        EXPECT_EQ(comfort.Shown(), 0.0f) << "standing, the view is open";
+        VRInput::SetHeadPose({40, 0, 0});
+        world.Step(70);
+        VRInput::SetHeadPose({0, 0, 0});  // walking on, looking ahead
+        world.Step(30);
+        EXPECT_TRUE(comfort.Moved());
+        EXPECT_EQ(comfort.Shown(), vignette ? comfort.strength : 0.0f);
+    }
 }
 
 }  // namespace

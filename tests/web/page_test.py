@@ -4,11 +4,13 @@
 Usage: page_test.py SITE_FOLDER [unittest arguments]. Exits 77 (skipped) when
 the site has not been built (scripts/web.sh; scripts/test.sh builds it).
 """
+import http.server
 import json
 import os
 import shutil
 import sys
 import tempfile
+import threading
 import time
 import unittest
 
@@ -476,6 +478,58 @@ class PageTest(unittest.TestCase):
                                      "remote configuration: fetch from" in e["text"] and
                                      expected in e["text"]], expected)
                     self.assertIsNone(first(events, lambda e: e["event"] == "remote.activate"))
+
+    def test_analytics_leave_with_keepalive_when_the_page_is_hidden(self):
+        # A logs endpoint on another origin, answering the browser's preflight as the
+        # collector does.
+        posts = []
+
+        class Logs(http.server.BaseHTTPRequestHandler):
+            def cors(self, status):
+                self.send_response(status)
+                self.send_header("Access-Control-Allow-Origin", "*")
+                self.send_header("Access-Control-Allow-Methods", "POST")
+                self.send_header("Access-Control-Allow-Headers", "Content-Type, Content-Encoding")
+
+            def do_OPTIONS(self):
+                self.cors(204)
+                self.end_headers()
+
+            def do_POST(self):
+                body = self.rfile.read(int(self.headers.get("Content-Length", "0")))
+                posts.append((self.headers.get("Content-Type"), json.loads(body)))
+                self.cors(200)
+                self.send_header("Content-Type", "application/json")
+                self.send_header("Content-Length", "2")
+                self.end_headers()
+                self.wfile.write(b"{}")
+
+            def log_message(self, *args):
+                pass
+
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Logs)
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        try:
+            endpoint = f"http://127.0.0.1:{server.server_address[1]}/v1/logs"
+            self.play("?trace=console&set=analytics.endpoint=" + endpoint)
+            self.wait_trace(lambda e: e["event"] == "analytics.event" and e["name"] == "Menu")
+            self.browser.pump(1.0)
+            self.assertEqual(posts, [], "a batch waits for its size or its interval")
+            self.browser.evaluate("""Object.defineProperty(document, "hidden",
+                { configurable: true, get: function () { return true; } });
+                document.dispatchEvent(new Event("visibilitychange"))""")
+            deadline = time.monotonic() + 15
+            while not posts and time.monotonic() < deadline:
+                self.browser.pump(0.2)
+            self.assertTrue(posts, "hiding the page sends what is pending")
+            kind, body = posts[0]
+            self.assertEqual(kind, "application/json")
+            records = body["resourceLogs"][0]["scopeLogs"][0]["logRecords"]
+            names = [r["body"]["stringValue"] for r in records]
+            self.assertIn("Menu", names)
+        finally:
+            server.shutdown()
+            server.server_close()
 
     def test_splash_reaches_the_menu_after_three_seconds_without_a_device(self):
         events = self.run_page("?scene=Splash&seconds=5&fps=60&trace=console")

@@ -25,6 +25,8 @@ PosePlayer::StateClip& PosePlayer::ClipFor(const AnimatorController::Layer& laye
         // and no allocation.
         layer_ = &layer;
         states_.assign(layer.states.size(), StateClip{});
+        std::string error;
+        idle_ = KeyframeClip::Load(model_ + "Idle", error);
         for (size_t i = 0; i < layer.states.size(); ++i) {
             Resolve(layer, static_cast<int>(i));
         }
@@ -74,50 +76,51 @@ void PosePlayer::Step(const AnimatorController::Layer& layer, int stateIndex, do
         }
     }
     StateClip& sc = ClipFor(layer, stateIndex);
-    if (stateIndex != currentState_ || sc.clip != current_) {
-        const bool sameClip = sc.clip == current_;
-        currentState_ = stateIndex;
-        movedInState_ = false;
-        if (!sameClip) {
-            current_ = sc.clip;
-            sinceChange_ = 0.0;
-            stridePhase_ = 0.0;
-            for (Pivot& p : pivots_) {
-                p.fromOffset = p.offset;
-                p.fromTurn = p.turn;
-            }
-        }
-    } else {
-        sinceChange_ += dt;
-    }
 
-    // Ground covered since the last step, in the model's own metres.
+    // Ground covered and turn made since the last step, in the model's own metres.
     const glm::vec3 here = owner.Position();
+    const glm::vec3 facing = owner.Forward();
     double covered = 0.0;
+    bool turned = false;
     if (hasLast_) {
         const glm::vec3 scale = owner.LossyScale();
         const float size = std::max(1e-6f, std::abs(scale.z));
         covered = glm::length(glm::vec2(here.x - lastPosition_.x, here.z - lastPosition_.z)) / size;
+        turned = glm::dot(facing, lastFacing_) < 0.9999995f;  // more than about 0.06 degrees
     }
     lastPosition_ = here;
+    lastFacing_ = facing;
     hasLast_ = true;
+    const bool moving = covered > 1e-5;
+    stillFor_ = moving || turned ? 0.0 : stillFor_ + dt;
+
+    // A walk whose owner stands (a path follower waiting, a walker told to
+    // stop) stands in the idle pose; turning on the spot steps on the spot.
+    std::shared_ptr<const KeyframeClip> wanted = sc.clip;
+    if (wanted && wanted->Stride() > 0.0f && stillFor_ > kStandAfterSeconds && idle_) {
+        wanted = idle_;
+    }
+    if (wanted != current_) {
+        current_ = wanted;
+        sinceChange_ = 0.0;
+        stridePhase_ = 0.0;
+        for (Pivot& p : pivots_) {
+            p.fromOffset = p.offset;
+            p.fromTurn = p.turn;
+        }
+    } else {
+        sinceChange_ += dt;
+    }
 
     const KeyframeClip* clip = current_.get();
     float time = 0.0f;
     if (clip) {
         const double length = clip->Length();
         const bool loops = clip->Wrap() == WrapMode::Loop || clip->Wrap() == WrapMode::PingPong;
-        if (clip->Stride() > 0.0f && covered > 1e-5) {
-            if (!movedInState_) {
-                // Carry on from where walking on the spot had the feet.
-                stridePhase_ = loops ? std::fmod(stateTime / length, 1.0) : 0.0;
-                movedInState_ = true;
-            }
-            stridePhase_ += covered / clip->Stride();
-            stridePhase_ -= std::floor(stridePhase_);
-        }
         double t;
-        if (clip->Stride() > 0.0f && movedInState_) {
+        if (clip->Stride() > 0.0f) {
+            stridePhase_ += moving ? covered / clip->Stride() : dt / length;
+            stridePhase_ -= std::floor(stridePhase_);
             t = stridePhase_ * length;
         } else if (loops) {
             t = std::fmod(std::max(0.0, stateTime), length);

@@ -7,12 +7,12 @@
 // itself changes states at once.
 //
 // Time in a clip is the state's own time (so a roar's open jaw meets the
-// voice its state starts), except for a clip with a stride while its owner
-// moves: then the clip advances by the ground the owner covered (its
-// horizontal move in world metres over its world scale, divided by the
-// stride), so the feet keep pace with whatever moves the body, a path
-// follower, root motion or a script, and stand when it stands. An owner that
-// has not moved since the state began walks on the spot by the state's time.
+// voice its state starts), except for a clip with a stride: while its owner
+// moves the clip advances by the ground the owner covered (its horizontal
+// move in world metres over its world scale, divided by the stride), so the
+// feet keep pace with whatever moves the body, a path follower, root motion
+// or a script; an owner turning on the spot steps by time; one that stands
+// (kStandAfterSeconds without moving or turning) takes the model's idle pose.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
@@ -30,6 +30,9 @@ namespace platform {
 class PosePlayer {
   public:
     static constexpr double kBlendSeconds = 0.25;
+    // A walking clip's owner that has neither moved nor turned for this long
+    // stands in the model's idle pose instead.
+    static constexpr double kStandAfterSeconds = 0.2;
 
     struct Rig {
         std::string model;                 // names the clips: scenes/clips/<model><pose>.json
@@ -70,13 +73,14 @@ class PosePlayer {
     std::vector<Pivot> pivots_;
     std::vector<StateClip> states_;
     std::shared_ptr<const KeyframeClip> current_;
-    int currentState_ = -1;
     const AnimatorController::Layer* layer_ = nullptr;
     double sinceChange_ = kBlendSeconds;
+    std::shared_ptr<const KeyframeClip> idle_;
     double stridePhase_ = 0.0;
-    bool movedInState_ = false;
+    double stillFor_ = 1.0;  // seconds; a new skeleton's owner counts as standing
     bool hasLast_ = false;
     glm::vec3 lastPosition_{0.0f};
+    glm::vec3 lastFacing_{0.0f, 0.0f, 1.0f};
     Ref<Component> source_;
     std::vector<Ref<Component>> followers_;
     std::vector<glm::vec3> offsets_;

@@ -1,9 +1,11 @@
 #include "platform/audio/AudioClip.h"
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <mutex>
 #include <sstream>
+#include <utility>
 
 #include "platform/core/AtomicFile.h"
 #include "platform/core/JsonReader.h"
@@ -101,42 +103,40 @@ ClipList& Current() {
 }
 
 // The neutral tone of a refused clip, made once for the process.
-const SynthSound& StandIn() {
-    static const SynthSound sound{Synthesizer::NeutralTone(AudioClip::kStandInLength), true};
+const std::shared_ptr<const SynthSound>& StandIn() {
+    static const std::shared_ptr<const SynthSound> sound = std::make_shared<const SynthSound>(
+        SynthSound{Synthesizer::NeutralTone(AudioClip::kStandInLength), true});
     return sound;
 }
 
 }  // namespace
 
-const SynthSound& AudioClip::Sound() const {
+std::shared_ptr<const SynthSound> AudioClip::Sound() const {
     if (!refused_.empty()) {
         return StandIn();
     }
-    const SynthSound* s = sound_.load(std::memory_order_acquire);
-    if (!s) {
-        // The bank makes a sound once; two threads racing here get the same one.
-        s = &SoundBank::Get(name_, length_);
-        sound_.store(s, std::memory_order_release);
-    }
-    return *s;
+    return SoundBank::Get(name_, length_);
 }
 
-const SynthSound* AudioClip::MadeSound() const {
+std::shared_ptr<const SynthSound> AudioClip::MadeSound() const {
     if (!refused_.empty()) {
-        return &StandIn();
+        return StandIn();
     }
-    const SynthSound* s = sound_.load(std::memory_order_acquire);
-    if (!s && (s = SoundBank::Made(name_, length_))) {
-        sound_.store(s, std::memory_order_release);
-    }
-    return s;
+    return SoundBank::Made(name_, length_);
 }
 
 bool AudioClip::MakeSome(double budgetSeconds) const {
     if (!refused_.empty()) {
         return true;
     }
-    return MadeSound() || SoundBank::MakeSome(name_, length_, budgetSeconds);
+    return SoundBank::MakeSome(name_, length_, budgetSeconds);
+}
+
+std::unique_ptr<SoundStream> AudioClip::OpenStream() const {
+    if (!refused_.empty()) {
+        return nullptr;
+    }
+    return SoundBank::Stream(name_, length_);
 }
 
 const AudioClip* AudioClip::Find(std::string_view name) {
@@ -161,7 +161,6 @@ const AudioClip* AudioClip::Define(std::string_view name, double seconds) {
     if (auto it = list.byName.find(name); it != list.byName.end()) {
         it->second->length_ = seconds;
         it->second->refused_.clear();
-        it->second->sound_.store(nullptr);
         return it->second;
     }
     list.clips.emplace_back(std::string(name), seconds);
@@ -186,6 +185,18 @@ std::string AudioClip::ListProblem() {
     return Current().problem;
 }
 
+namespace {
+std::vector<const AudioClip*>& Named() {
+    static std::vector<const AudioClip*> named;
+    return named;
+}
+}  // namespace
+
+std::vector<const AudioClip*> AudioClip::TakeNamed() {
+    std::lock_guard lock(ListMutex());
+    return std::exchange(Named(), {});
+}
+
 bool FieldTraits<const AudioClip*>::Read(const nlohmann::json& j, const AudioClip*& out,
                                          FieldContext& ctx) {
     if (j.is_null()) {
@@ -199,6 +210,10 @@ bool FieldTraits<const AudioClip*>::Read(const nlohmann::json& j, const AudioCli
     const std::string name = j.get<std::string>();
     if (const AudioClip* clip = AudioClip::Find(name)) {
         out = clip;
+        std::lock_guard lock(ListMutex());
+        if (std::find(Named().begin(), Named().end(), clip) == Named().end()) {
+            Named().push_back(clip);
+        }
         return true;
     }
     std::string problem = AudioClip::ListProblem();

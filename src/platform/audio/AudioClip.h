@@ -1,10 +1,12 @@
 #pragma once
 // An audio clip: a named sound of a known length. The game's clips are listed
 // in assets/audio_clips.json ({"clips": [{"name": ..., "length": seconds}]});
-// each clip's samples are made by the synthesiser from its recipe the first
-// time they are needed (Sound()). Clips live for the whole process: pointers
-// to them never dangle.
-#include <atomic>
+// each clip's samples are made by the synthesiser from its recipe when they
+// are needed (Sound()) and kept while someone holds them and, a while after,
+// in the sound bank's bounded store; a long clip (Streams()) is played from
+// a stream made as it is heard. Clips themselves live for the whole process:
+// pointers to them never dangle.
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -12,6 +14,7 @@
 
 #include "platform/core/FieldTraits.h"
 #include "platform/synth/SoundBank.h"
+#include "platform/synth/SoundStream.h"
 
 namespace platform {
 
@@ -33,10 +36,15 @@ class AudioClip {
     // Seconds.
     double Length() const { return length_; }
     // The clip's samples (mono, 48 kHz, exactly Length() long): made on the
-    // first call, on the calling thread, then kept for the process.
-    const SynthSound& Sound() const;
-    // The clip's samples if they have been made, else null; never makes them.
-    const SynthSound* MadeSound() const;
+    // calling thread unless the bank has them; kept while the pointer is held.
+    std::shared_ptr<const SynthSound> Sound() const;
+    // The clip's samples if the bank has them, else null; never makes them.
+    std::shared_ptr<const SynthSound> MadeSound() const;
+    // True for a clip long enough to be played from a stream (music).
+    bool Streams() const { return length_ >= SoundBank::kStreamSeconds; }
+    // A stream of the clip's samples; null without a usable recipe (Sound()
+    // then gives its stand-in tone).
+    std::unique_ptr<SoundStream> OpenStream() const;
     // Makes the clip's samples for about `budgetSeconds` of wall time, going
     // on where the last call stopped; true once they are made (a host with
     // one thread, between its frames).
@@ -52,6 +60,9 @@ class AudioClip {
     static const AudioClip* Define(std::string_view name, double seconds);
     // Why the list could not be read, or "" (for messages).
     static std::string ListProblem();
+    // The clips that scene data named since the last call (each once, in the
+    // order first named): what a scene just loaded can play.
+    static std::vector<const AudioClip*> TakeNamed();
     // Reads `text` as a clip list (`label` names it in messages) the way the game reads
     // assets/audio_clips.json, keeping nothing: how many clips it lists, `refused` of them
     // sounding the neutral tone; -1 with `problem` set when the whole list is refused.
@@ -63,7 +74,6 @@ class AudioClip {
     std::string name_;
     double length_;
     std::string refused_;
-    mutable std::atomic<const SynthSound*> sound_{nullptr};
 };
 
 // A clip field in scene data is the clip's name ("TrexRoar") or null.

@@ -11,18 +11,19 @@ namespace platform {
 class AudioDevice {
   public:
     // Opens the default device for the current engine and starts streaming
-    // the mix into it; the game's clips are made ahead on a worker thread
-    // where the platform has threads. Without a device: one warning, false,
-    // and the game runs silent.
+    // the mix into it; the clips each scene can play are made ahead when it
+    // loads (on a worker thread where the platform has threads) and let go
+    // when it ends. Without a device: one warning, false, and the game runs
+    // silent.
     static bool Start();
     // Stops streaming and closes the device; safe without a Start.
     static void Stop();
     // Where the platform has no threads (the browser page), the clips are
-    // made here between frames instead, so that no frame waits for a long
-    // one: for about `budgetSeconds` of wall time, first the clips the mixer
-    // found unmade (in the order it met them; they sound once made), then
-    // the others, shortest first. True once every clip is made; does nothing
-    // (false) while no device is open.
+    // made here between frames instead: first, whole, the clips the mixer
+    // found unmade (they are being heard: they sound from the next frame),
+    // then the rest of the scene's for about `budgetSeconds` of wall time,
+    // shortest first. True once the scene's clips are made
+    // (a later scene brings more); does nothing (false) while no device is open.
     static bool MakeClips(double budgetSeconds);
 };
 

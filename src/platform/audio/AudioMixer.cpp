@@ -5,10 +5,14 @@
 // - deterministic: the same run gives the same samples (no threads, no
 //   clocks, sources in the order they were enabled);
 // - no allocation per mixed block: the block buffer grows to the largest
-//   chunk once; clip samples are made once per clip and kept (where clips
-//   are made later, an unmade one is silent and told, never made here);
-// - the mixer only reads the sources: what IsPlaying() says and what is
-//   heard come from the same state.
+//   chunk once; a voice takes its clip's samples (or, for a long clip, a
+//   stream made a block at a time as it is read) when first mixed and holds
+//   them while it sounds (where clips are made later, an unmade short one is
+//   silent and told, never made here);
+// - a streamed clip sounds exactly as the clip made whole would;
+// - the mixer reads the sources' state and only keeps what it plays from in
+//   their voices: what IsPlaying() says and what is heard come from the
+//   same state.
 #include "platform/audio/AudioMixer.h"
 
 #include <algorithm>
@@ -19,6 +23,7 @@
 #include "platform/audio/detail/AudioSystem.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
+#include "platform/synth/SoundStream.h"
 
 namespace platform {
 
@@ -55,6 +60,16 @@ void AudioMixer::Stop() {
 
 void AudioMixer::SetClipsMadeLater(std::function<void(const AudioClip*)> wanted) {
     wanted_ = std::move(wanted);
+}
+
+void AudioMixer::SetSceneChanged(std::function<void()> changed) {
+    sceneChanged_ = std::move(changed);
+}
+
+void AudioMixer::SceneUnloaded(const SceneInfo&) {
+    if (sceneChanged_) {
+        sceneChanged_();
+    }
 }
 
 AudioMixer::~AudioMixer() {
@@ -151,18 +166,13 @@ void AudioMixer::MixSource(AudioSource& s, float* stereo, size_t frames, double 
     const float inv = 1.0f / static_cast<float>(frames);
     const float dLeft = (left - fromLeft) * inv, dRight = (right - fromRight) * inv;
 
-    auto mixVoice = [&](const AudioSource::Voice& v, bool loop) {
-        if (!v.clip) {
-            return;
-        }
-        const SynthSound* sound = wanted_ ? v.clip->MadeSound() : &v.clip->Sound();
-        if (!sound) {
-            wanted_(v.clip);
-            return;
-        }
-        const std::vector<int16_t>& pcm = sound->samples;
-        const auto len = static_cast<double>(pcm.size());
-        if (pcm.empty()) {
+    const float gainScale = 1.0f / 32768.0f;
+    // The voice's samples from `sample(i)`, `length` of them, `first` the
+    // first (what a loop's last one leads into).
+    auto mixSamples = [&](const AudioSource::Voice& v, bool loop, auto&& sample, size_t length,
+                          float first) {
+        const auto len = static_cast<double>(length);
+        if (length == 0) {
             return;
         }
         double p = (v.position + (scaledStart - s.syncTime_) * rate) * kSampleRate;
@@ -172,7 +182,7 @@ void AudioMixer::MixSource(AudioSource& s, float* stereo, size_t frames, double 
                 p += len;
             }
         }
-        const float gain = v.volumeScale * (1.0f / 32768.0f);
+        const float gain = v.volumeScale * gainScale;
         float gl = fromLeft * gain, gr = fromRight * gain;
         const float sl = dLeft * gain, sr = dRight * gain;
         for (size_t i = 0; i < frames; ++i, p += step, gl += sl, gr += sr) {
@@ -187,17 +197,46 @@ void AudioMixer::MixSource(AudioSource& s, float* stereo, size_t frames, double 
             }
             const auto idx = static_cast<size_t>(p);
             const float frac = static_cast<float>(p - static_cast<double>(idx));
-            const float a = pcm[idx];
-            const float b = idx + 1 < pcm.size() ? pcm[idx + 1] : (loop ? pcm[0] : 0.0f);
+            const float a = sample(idx);
+            const float b = idx + 1 < length ? sample(idx + 1) : (loop ? first : 0.0f);
             const float x = a + (b - a) * frac;
             stereo[2 * i] += x * gl;
             stereo[2 * i + 1] += x * gr;
         }
     };
+    auto mixVoice = [&](AudioSource::Voice& v, bool loop) {
+        if (!v.clip) {
+            return;
+        }
+        if (v.clip->Streams() && !v.sound) {
+            if (!v.stream) {
+                v.stream = v.clip->OpenStream();
+            }
+            if (SoundStream* stream = v.stream.get()) {
+                mixSamples(
+                    v, loop, [stream](size_t i) { return stream->At(i); }, stream->Length(),
+                    stream->First());
+                return;
+            }
+        }
+        if (!v.sound) {
+            v.sound = wanted_ ? v.clip->MadeSound() : v.clip->Sound();
+            if (!v.sound) {
+                wanted_(v.clip);
+                return;
+            }
+        }
+        const std::vector<int16_t>& pcm = v.sound->samples;
+        if (pcm.empty()) {
+            return;
+        }
+        mixSamples(
+            v, loop, [&pcm](size_t i) { return pcm[i]; }, pcm.size(), pcm[0]);
+    };
     if (s.mainPlaying_) {
         mixVoice(s.main_, s.loop);
     }
-    for (const auto& v : s.oneShots_) {
+    for (auto& v : s.oneShots_) {
         mixVoice(v, false);
     }
 }

@@ -34,6 +34,7 @@ class AudioMixer final : public EngineSystem {
 
     ~AudioMixer() override;
     void FrameBegin() override;
+    void SceneUnloaded(const SceneInfo& scene) override;
 
     // Mixes `frames` stereo frames covering `scaledSpan` seconds of scaled
     // time from `scaledStart` into `stereo` (overwritten). No allocation.
@@ -43,6 +44,10 @@ class AudioMixer final : public EngineSystem {
     // source plays on, and is handed to `wanted` each time it is mixed so.
     // Empty (the default): a clip is made when it is first mixed.
     void SetClipsMadeLater(std::function<void(const AudioClip*)> wanted);
+    // Told each time a scene gives way to the next, once the next one's
+    // objects are made and before any of them plays (the clips it can play
+    // are AudioClip::TakeNamed()); empty: nothing is told.
+    void SetSceneChanged(std::function<void()> changed);
 
   private:
     void MixSource(AudioSource& s, float* stereo, size_t frames, double scaledStart,
@@ -53,6 +58,7 @@ class AudioMixer final : public EngineSystem {
     double startUnscaled_ = 0;  // engine time of the output's start
     std::vector<float> block_;
     std::function<void(const AudioClip*)> wanted_;
+    std::function<void()> sceneChanged_;
 };
 
 }  // namespace platform

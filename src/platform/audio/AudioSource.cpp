@@ -57,6 +57,8 @@ void AudioSource::Sync(double now) {
             main_.position = std::fmod(main_.position, len);
         } else if (main_.position + kTimeEpsilon >= len) {
             mainPlaying_ = false;
+            main_.sound.reset();
+            main_.stream.reset();
         }
     }
     for (auto& v : oneShots_) {
@@ -73,7 +75,7 @@ void AudioSource::Play() {
         return;
     }
     Sync(Now());
-    main_ = Voice{clip, 0.0, 1.0f};
+    main_ = Voice{clip, 0.0, 1.0f, nullptr, nullptr};
     mainPlaying_ = clip != nullptr;
     if (Trace::Enabled()) {
         Trace::Emit("audio.play", {{"path", Owner().Path()},
@@ -99,7 +101,7 @@ void AudioSource::PlayOnce(const AudioClip* once, float volumeScale) {
     }
     Sync(Now());
     if (once->Length() > 0.0) {
-        oneShots_.push_back(Voice{once, 0.0, volumeScale});
+        oneShots_.push_back(Voice{once, 0.0, volumeScale, nullptr, nullptr});
     }
     if (Trace::Enabled()) {
         Trace::Emit("audio.play", {{"path", Owner().Path()},
@@ -114,6 +116,8 @@ void AudioSource::PlayOnce(const AudioClip* once, float volumeScale) {
 void AudioSource::Stop() {
     const bool was = IsPlaying();
     mainPlaying_ = false;
+    main_.sound.reset();
+    main_.stream.reset();
     oneShots_.clear();
     if (was && Trace::Enabled()) {
         Trace::Emit("audio.stop", {{"path", Owner().Path()}});

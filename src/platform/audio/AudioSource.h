@@ -15,6 +15,7 @@
 // A source stops when it is disabled or its object deactivated; with
 // playOnEnable it plays `clip` each time it becomes enabled on an active
 // object.
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -72,6 +73,11 @@ class AudioSource : public Component {
         const AudioClip* clip = nullptr;
         double position = 0.0;  // seconds into the clip at syncTime_
         float volumeScale = 1.0f;
+        // What the mixer plays the clip from, taken when it first mixes the
+        // voice and held while the voice sounds: the clip's samples, or for
+        // a long clip its stream.
+        std::shared_ptr<const SynthSound> sound;
+        std::shared_ptr<SoundStream> stream;
     };
     // Brings every voice to the present and drops the ones that ended.
     void Sync(double now);

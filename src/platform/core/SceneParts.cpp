@@ -4,11 +4,16 @@
 // reported once, naming the scene, the placement's path, the part and the
 // override; a part file is read once per expansion however often it is placed;
 // parts placing each other in a cycle, or in numbers that would grow without
-// bound, stop with a problem instead of recursing.
+// bound, stop with a problem instead of recursing. A part file is parsed once
+// per process while it stays the same file (see PartCache).
 #include "platform/core/SceneParts.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <set>
 
 #include "platform/core/AtomicFile.h"
@@ -41,9 +46,61 @@ const std::set<std::string, std::less<>> kObjectKeys = {
 // Where "./" leads in text written in one file: the parent its objects are
 // placed under, and the names the placement gave them.
 struct Context {
-    std::string parentPath;  // "" at the scene root
-    std::map<std::string, std::string, std::less<>> renames;
+    const std::string* parentPath = nullptr;  // nullptr at the scene root
+    // A part of one object placed under another name: the part's name, the placed one.
+    std::string renamedFrom, renamedTo;
     bool inPart = false;  // a scene file's own objects keep their text as written
+};
+
+// Parsed part files, shared by every load in the process: a load (often on a
+// loader thread) would otherwise read and parse again the parts every scene
+// shares, which made a scene of parts slower to load than the same scene
+// written out. Process-wide on purpose: the entries are immutable copies of
+// shipped files, keyed by path and dropped when the file's identity (device,
+// inode, size, modification time) changes; the lock covers only the map.
+class PartCache {
+  public:
+    static PartCache& Instance() {
+        static PartCache cache;
+        return cache;
+    }
+    struct Identity {
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = 0;
+        long long modifiedNs = 0;
+        bool operator==(const Identity&) const = default;
+    };
+    static bool IdentityOf(const std::filesystem::path& file, Identity& out) {
+        struct stat st {};
+        if (::stat(file.c_str(), &st) != 0) {
+            return false;
+        }
+        out = {st.st_dev, st.st_ino, st.st_size,
+               static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
+        return true;
+    }
+    std::shared_ptr<const json> Find(const std::string& file, const Identity& identity) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = entries_.find(file);
+        if (it == entries_.end() || !(it->second.identity == identity)) {
+            return nullptr;
+        }
+        return it->second.objects;
+    }
+    void Keep(const std::string& file, const Identity& identity,
+              std::shared_ptr<const json> objects) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        entries_[file] = {identity, std::move(objects)};
+    }
+
+  private:
+    struct Entry {
+        Identity identity;
+        std::shared_ptr<const json> objects;
+    };
+    std::mutex mutex_;
+    std::map<std::string, Entry> entries_;
 };
 
 // "PATH:WHAT" of an override, WHAT split at its dots.
@@ -54,6 +111,33 @@ struct Target {
     bool indexed = false;
     std::vector<std::string> fields;
     bool hasWhat = false;
+};
+
+// Where a placement is and what of it a problem concerns; the texts are made
+// only when there is a problem to report.
+struct Site {
+    const std::string& parentPath;
+    const json& placement;
+    const std::string& part;
+    const char* kind = nullptr;  // "override", "add" or none
+    const std::string* key = nullptr;
+
+    std::string Where() const {
+        auto name = placement.find("name");
+        return parentPath + "/" +
+               (name != placement.end() && name->is_string() ? name->get<std::string>()
+                                                             : "[" + part + "]");
+    }
+    std::string Say() const {
+        std::string say = "part \"" + part + "\": ";
+        if (kind) {
+            say += std::string(kind) + " \"" + *key + "\": ";
+        }
+        return say;
+    }
+    Site For(const char* what, const std::string& which) const {
+        return {parentPath, placement, part, what, &which};
+    }
 };
 
 std::vector<std::string> Split(std::string_view text, char by) {
@@ -121,25 +205,30 @@ class Expander {
         if (!list.is_array()) {
             return;  // instantiation names the wrong kind
         }
-        bool placements = std::any_of(list.begin(), list.end(), [](const json& e) {
-            return e.is_object() && e.contains("part");
-        });
-        if (!placements) {
-            for (auto& e : list) {
-                ExpandObject(e, parentPath, ctx, depth);
+        // Most lists place nothing: they are expanded in place, and only a list
+        // with a placement is rebuilt.
+        json out;
+        for (size_t i = 0; i < list.size(); ++i) {
+            json& e = list[i];
+            const bool placement = e.is_object() && e.find("part") != e.end();
+            if (placement && out.is_null()) {
+                out = json::array();
+                for (size_t k = 0; k < i; ++k) {
+                    out.push_back(std::move(list[k]));
+                }
             }
-            return;
-        }
-        json out = json::array();
-        for (auto& e : list) {
-            if (e.is_object() && e.contains("part")) {
+            if (placement) {
                 ExpandPlacement(e, parentPath, ctx, depth, out);
-            } else {
-                ExpandObject(e, parentPath, ctx, depth);
+                continue;
+            }
+            ExpandObject(e, parentPath, ctx, depth);
+            if (!out.is_null()) {
                 out.push_back(std::move(e));
             }
         }
-        list = std::move(out);
+        if (!out.is_null()) {
+            list = std::move(out);
+        }
     }
 
   private:
@@ -147,10 +236,17 @@ class Expander {
         problems_.push_back({label_, path, "", "", std::move(message)});
         failed = true;
     }
+    // A problem of the placement at `site`, its text after the part's name.
+    void Fail(const Site& site, const std::string& message) {
+        Problem(site.Where(), site.Say() + message);
+    }
 
     static std::string NameOf(const json& object) {
-        if (object.is_object() && object.contains("name") && object["name"].is_string()) {
-            return object["name"].get<std::string>();
+        if (object.is_object()) {
+            auto name = object.find("name");
+            if (name != object.end() && name->is_string()) {
+                return name->get<std::string>();
+            }
         }
         return "?";
     }
@@ -164,10 +260,10 @@ class Expander {
                 std::string_view rest = std::string_view(s).substr(2);
                 size_t slash = rest.find('/');
                 std::string_view first = rest.substr(0, slash);
-                auto renamed = ctx.renames.find(first);
-                std::string path =
-                    ctx.parentPath + "/" +
-                    (renamed != ctx.renames.end() ? renamed->second : std::string(first));
+                std::string path = ctx.parentPath ? *ctx.parentPath : std::string();
+                path += '/';
+                path += !ctx.renamedTo.empty() && first == ctx.renamedFrom ? ctx.renamedTo
+                                                                           : std::string(first);
                 if (slash != std::string_view::npos) {
                     path += rest.substr(slash);
                 }
@@ -191,45 +287,56 @@ class Expander {
         if (objects_ >= kMaxObjects) {
             return;
         }
-        if (ctx.inPart && object.contains("components")) {
-            Resolve(object["components"], ctx);
+        if (ctx.inPart) {
+            if (auto components = object.find("components"); components != object.end()) {
+                Resolve(*components, ctx);
+            }
         }
-        if (object.contains("children")) {
-            ExpandList(object["children"], parentPath + "/" + NameOf(object), ctx, depth + 1);
+        if (auto children = object.find("children"); children != object.end()) {
+            ExpandList(*children, parentPath + "/" + NameOf(object), ctx, depth + 1);
         }
     }
 
     // The objects of part `name`, read once; nullptr (said once) when it cannot be.
-    const json* Load(const std::string& name, const std::string& where) {
+    const json* Load(const std::string& name, const Site& site) {
         auto cached = cache_.find(name);
         if (cached != cache_.end()) {
-            return cached->second.is_array() ? &cached->second : nullptr;
+            return cached->second.get();
         }
-        json& slot = cache_[name];
+        std::shared_ptr<const json>& slot = cache_[name];
         std::filesystem::path file = dir_ / (name + ".json");
+        PartCache::Identity identity;
+        const bool known = PartCache::IdentityOf(file, identity);
+        if (known) {
+            slot = PartCache::Instance().Find(file.string(), identity);
+            if (slot) {
+                return slot.get();
+            }
+        }
         std::string prefix = "part \"" + name + "\" (" + file.string() + "): ";
         std::string error;
-        auto text = ReadWholeFile(file, &error);
+        auto text = known ? ReadWholeFile(file, &error) : std::nullopt;
         if (!text) {
-            Problem(where, prefix + (error.empty() ? "no such part" : error));
+            Problem(site.Where(), prefix + (error.empty() ? "no such part" : error));
             return nullptr;
         }
         JsonReadError jsonError;
         auto document = ReadJson(*text, &jsonError);
         if (!document) {
-            Problem(where, prefix + std::to_string(jsonError.line) + ":" +
-                               std::to_string(jsonError.column) + ": " + jsonError.message);
+            Problem(site.Where(), prefix + std::to_string(jsonError.line) + ":" +
+                                      std::to_string(jsonError.column) + ": " + jsonError.message);
             return nullptr;
         }
         bool ok = document->is_object() && document->contains("objects") &&
                   (*document)["objects"].is_array() && !(*document)["objects"].empty();
         if (!ok) {
-            Problem(where, prefix + "a part is a JSON object with a non-empty \"objects\" list");
+            Problem(site.Where(),
+                    prefix + "a part is a JSON object with a non-empty \"objects\" list");
             return nullptr;
         }
         for (auto& [key, value] : document->items()) {
             if (key != "objects" && key != "comment") {
-                Problem(where,
+                Problem(site.Where(),
                         prefix + "unknown part property \"" + key + "\" (known: objects, comment)");
                 ok = false;
             }
@@ -240,7 +347,7 @@ class Expander {
                 object.is_object() && ((object.contains("name") && object["name"].is_string()) ||
                                        object.contains("part"));
             if (!named) {
-                Problem(where, prefix + "every object of a part needs a \"name\" text");
+                Problem(site.Where(), prefix + "every object of a part needs a \"name\" text");
                 ok = false;
                 break;
             }
@@ -248,8 +355,9 @@ class Expander {
         if (!ok) {
             return nullptr;
         }
-        slot = std::move((*document)["objects"]);
-        return &slot;
+        slot = std::make_shared<const json>(std::move((*document)["objects"]));
+        PartCache::Instance().Keep(file.string(), identity, slot);
+        return slot.get();
     }
 
     static json* FindObject(json& objects, const std::string& path, json** list = nullptr) {
@@ -310,21 +418,20 @@ class Expander {
     }
 
     void Set(json& objects, const std::string& key, json value, const Context& outer,
-             const std::string& parentPath, const std::string& where, const std::string& say,
-             int depth) {
+             const std::string& parentPath, const Site& site, int depth) {
         Target t;
         if (!ParseTarget(key, t) || !t.hasWhat) {
-            Problem(where, say + "an override is \"PATH:WHAT\" (\"Board/Caption:Text.text\")");
+            Fail(site, "an override is \"PATH:WHAT\" (\"Board/Caption:Text.text\")");
             return;
         }
         json* object = FindObject(objects, t.path);
         if (!object) {
-            Problem(where, say + "no object \"" + t.path + "\" in the part");
+            Fail(site, "no object \"" + t.path + "\" in the part");
             return;
         }
         if (kObjectKeys.count(t.head)) {
             if (!t.fields.empty() || t.indexed) {
-                Problem(where, say + "\"" + t.head + "\" is set whole");
+                Fail(site, "\"" + t.head + "\" is set whole");
                 return;
             }
             if (t.head == "children") {
@@ -337,13 +444,13 @@ class Expander {
         }
         json* component = FindComponent(*object, t);
         if (!component) {
-            Problem(where, say + "no component " + ComponentName(t) + " on \"" + t.path + "\"");
+            Fail(site, "no component " + ComponentName(t) + " on \"" + t.path + "\"");
             return;
         }
         Resolve(value, outer);
         if (t.fields.empty()) {
             if (!value.is_object()) {
-                Problem(where, say + "a whole component is set with an object of its fields");
+                Fail(site, "a whole component is set with an object of its fields");
                 return;
             }
             value["type"] = t.head;
@@ -351,37 +458,36 @@ class Expander {
             return;
         }
         if (std::string unknown = UnknownField(t.head, t.fields.front()); !unknown.empty()) {
-            Problem(where, say + unknown);
+            Fail(site, unknown);
             return;
         }
         json* at = component;
         for (size_t i = 0; i + 1 < t.fields.size(); ++i) {
             at = &(*at)[t.fields[i]];
             if (!at->is_object() && !at->is_null()) {
-                Problem(where, say + "\"" + t.fields[i] + "\" is not an object of values");
+                Fail(site, "\"" + t.fields[i] + "\" is not an object of values");
                 return;
             }
         }
         (*at)[t.fields.back()] = std::move(value);
     }
 
-    void Remove(json& objects, const json& entry, const std::string& where,
-                const std::string& partSay) {
+    void Remove(json& objects, const json& entry, const Site& placementSite) {
         if (!entry.is_string()) {
-            Problem(where, partSay + "\"remove\" lists override paths, got " + DescribeJson(entry));
+            Fail(placementSite, "\"remove\" lists override paths, got " + DescribeJson(entry));
             return;
         }
         const std::string& key = entry.get_ref<const std::string&>();
-        std::string say = partSay + "override \"" + key + "\": ";
+        const Site site = placementSite.For("override", key);
         Target t;
         if (!ParseTarget(key, t)) {
-            Problem(where, say + "expected \"PATH\" or \"PATH:WHAT\"");
+            Fail(site, "expected \"PATH\" or \"PATH:WHAT\"");
             return;
         }
         json* list = nullptr;
         json* object = FindObject(objects, t.path, &list);
         if (!object) {
-            Problem(where, say + "no object \"" + t.path + "\" in the part");
+            Fail(site, "no object \"" + t.path + "\" in the part");
             return;
         }
         if (!t.hasWhat) {
@@ -390,7 +496,7 @@ class Expander {
         }
         if (kObjectKeys.count(t.head)) {
             if (!t.fields.empty() || t.indexed || !object->contains(t.head)) {
-                Problem(where, say + "\"" + t.path + "\" has no \"" + t.head + "\" written");
+                Fail(site, "\"" + t.path + "\" has no \"" + t.head + "\" written");
                 return;
             }
             object->erase(t.head);
@@ -398,7 +504,7 @@ class Expander {
         }
         json* component = FindComponent(*object, t);
         if (!component) {
-            Problem(where, say + "no component " + ComponentName(t) + " on \"" + t.path + "\"");
+            Fail(site, "no component " + ComponentName(t) + " on \"" + t.path + "\"");
             return;
         }
         if (t.fields.empty()) {
@@ -415,28 +521,27 @@ class Expander {
             at = &(*at)[t.fields[i]];
         }
         if (!at || !at->is_object() || !at->contains(t.fields.back())) {
-            Problem(where, say + "the part gives no value for it");
+            Fail(site, "the part gives no value for it");
             return;
         }
         at->erase(t.fields.back());
     }
 
     void Add(json& objects, const std::string& key, json value, const Context& outer,
-             const std::string& parentPath, const std::string& where, const std::string& partSay,
-             int depth) {
-        std::string say = partSay + "add \"" + key + "\": ";
+             const std::string& parentPath, const Site& placementSite, int depth) {
+        const Site site = placementSite.For("add", key);
         Target t;
         if (!ParseTarget(key, t) || (t.hasWhat && (t.head != "components" || !t.fields.empty()))) {
-            Problem(where, say + "expected \"PATH\" (children) or \"PATH:components\"");
+            Fail(site, "expected \"PATH\" (children) or \"PATH:components\"");
             return;
         }
         if (!value.is_array()) {
-            Problem(where, say + "expected a list, got " + DescribeJson(value));
+            Fail(site, "expected a list, got " + DescribeJson(value));
             return;
         }
         json* object = FindObject(objects, t.path);
         if (!object) {
-            Problem(where, say + "no object \"" + t.path + "\" in the part");
+            Fail(site, "no object \"" + t.path + "\" in the part");
             return;
         }
         const char* into = t.hasWhat ? "components" : "children";
@@ -457,7 +562,10 @@ class Expander {
     void ExpandPlacement(const json& placement, const std::string& parentPath, const Context& outer,
                          int depth, json& out) {
         const json& partValue = placement["part"];
-        if (!partValue.is_string() || !SceneParts::IsPartName(partValue.get<std::string>())) {
+        const bool known =
+            partValue.is_string() && cache_.count(partValue.get_ref<const std::string&>());
+        if (!known &&
+            (!partValue.is_string() || !SceneParts::IsPartName(partValue.get<std::string>()))) {
             Problem(parentPath + "/" + NameOf(placement),
                     "\"part\" names a part under scenes/parts/ (letters, digits, _ and -, "
                     "folders by /), got " +
@@ -465,15 +573,13 @@ class Expander {
             return;
         }
         std::string name = partValue.get<std::string>();
-        std::string where =
-            parentPath + "/" + (placement.contains("name") ? NameOf(placement) : "[" + name + "]");
-        std::string say = "part \"" + name + "\": ";
+        const Site site{parentPath, placement, name};
         bool ok = true;
         for (auto& [key, value] : placement.items()) {
             if (!kPlacementKeys.count(key)) {
-                Problem(where, say + "unknown placement property \"" + key +
-                                   "\" (known: part, name, tag, layer, active, position, "
-                                   "rotation, scale, set, remove, add)");
+                Fail(site, "unknown placement property \"" + key +
+                               "\" (known: part, name, tag, layer, active, position, "
+                               "rotation, scale, set, remove, add)");
                 ok = false;
             }
         }
@@ -482,33 +588,34 @@ class Expander {
             for (auto it = cycle; it != stack_.end(); ++it) {
                 chain += *it + " -> ";
             }
-            Problem(where, "parts place each other in a cycle: " + chain + name);
+            Problem(site.Where(), "parts place each other in a cycle: " + chain + name);
             return;
         }
-        const json* source = Load(name, where);
+        const json* source = Load(name, site);
         if (!source || !ok) {
             return;
         }
         json objects = *source;
         Context inner;
-        inner.parentPath = parentPath;
+        inner.parentPath = &parentPath;
         inner.inPart = true;
         bool moves = placement.contains("name");
         for (auto& key : kRootKeys) {
             moves = moves || placement.contains(key);
         }
         if (moves && objects.size() != 1) {
-            Problem(where, say + "the part has " + std::to_string(objects.size()) +
-                               " objects: only a part of one object is renamed or moved as "
-                               "a whole (set its objects' keys instead)");
+            Fail(site, "the part has " + std::to_string(objects.size()) +
+                           " objects: only a part of one object is renamed or moved as "
+                           "a whole (set its objects' keys instead)");
             return;
         }
         if (placement.contains("name")) {
             if (!placement["name"].is_string() || placement["name"].get<std::string>().empty()) {
-                Problem(where, say + "a placement's \"name\" is a non-empty text");
+                Fail(site, "a placement's \"name\" is a non-empty text");
                 return;
             }
-            inner.renames[NameOf(objects[0])] = placement["name"].get<std::string>();
+            inner.renamedFrom = NameOf(objects[0]);
+            inner.renamedTo = placement["name"].get<std::string>();
             objects[0]["name"] = placement["name"];
         }
         for (auto& key : kRootKeys) {
@@ -522,31 +629,30 @@ class Expander {
         if (placement.contains("remove")) {
             const json& remove = placement["remove"];
             if (!remove.is_array()) {
-                Problem(where, say + "\"remove\" is a list of override paths");
+                Fail(site, "\"remove\" is a list of override paths");
             } else {
                 for (auto& entry : remove) {
-                    Remove(objects, entry, where, say);
+                    Remove(objects, entry, site);
                 }
             }
         }
         if (placement.contains("set")) {
             const json& set = placement["set"];
             if (!set.is_object()) {
-                Problem(where, say + "\"set\" is an object of override paths and values");
+                Fail(site, "\"set\" is an object of override paths and values");
             } else {
                 for (auto& [key, value] : set.items()) {
-                    Set(objects, key, value, outer, parentPath, where,
-                        say + "override \"" + key + "\": ", depth);
+                    Set(objects, key, value, outer, parentPath, site.For("override", key), depth);
                 }
             }
         }
         if (placement.contains("add")) {
             const json& add = placement["add"];
             if (!add.is_object()) {
-                Problem(where, say + "\"add\" is an object of paths and lists to append");
+                Fail(site, "\"add\" is an object of paths and lists to append");
             } else {
                 for (auto& [key, value] : add.items()) {
-                    Add(objects, key, value, outer, parentPath, where, say, depth);
+                    Add(objects, key, value, outer, parentPath, site, depth);
                 }
             }
         }
@@ -558,7 +664,7 @@ class Expander {
     const std::string& label_;
     std::filesystem::path dir_;
     std::vector<SceneProblem>& problems_;
-    std::map<std::string, json> cache_;
+    std::map<std::string, std::shared_ptr<const json>> cache_;  // this expansion's parts
     std::vector<std::string> stack_;
     size_t objects_ = 0;
 };

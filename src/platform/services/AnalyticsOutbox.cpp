@@ -125,12 +125,7 @@ void AnalyticsOutbox::LoadLocked() {
         }
         waiting_.push_back(std::move(*event));
     }
-    while (waiting_.size() > capacity_) {
-        done_ = waiting_.front().seq;
-        waiting_.pop_front();
-        ++dropped_;
-        ++deadLines_;
-    }
+    DropOverflowLocked();
     CompactLocked(renumbered);
 }
 
@@ -138,12 +133,9 @@ std::uint64_t AnalyticsOutbox::Add(const std::string& session, std::string_view 
                                    nlohmann::json param, nlohmann::json value) {
     std::lock_guard lock(mutex_);
     const std::uint64_t seq = AppendLocked(session, name, std::move(param), std::move(value));
-    if (waiting_.size() > capacity_) {
-        done_ = waiting_.front().seq;
-        waiting_.pop_front();
-        ++dropped_;
-        ++deadLines_;
-        WriteMarkLocked();
+    // No mark is written here: a crash before the next one reloads the dropped events, and the
+    // load drops the same oldest ones again and counts them. The game thread pays no flush.
+    if (DropOverflowLocked()) {
         CompactLocked(false);
     }
     return seq;
@@ -215,12 +207,7 @@ std::vector<AnalyticsOutbox::Event> AnalyticsOutbox::Oldest(std::size_t count,
         dropped_ = 0;
         AppendLocked(session, "analytics_dropped", "count", dropped);
         // The report itself may push the oldest out: that one is counted for the next.
-        if (waiting_.size() > capacity_) {
-            done_ = waiting_.front().seq;
-            waiting_.pop_front();
-            ++dropped_;
-            ++deadLines_;
-        }
+        DropOverflowLocked();
         WriteMarkLocked();
     }
     const std::size_t n = std::min(count, waiting_.size());
@@ -256,6 +243,18 @@ std::size_t AnalyticsOutbox::Size() const {
     return waiting_.size();
 }
 
+bool AnalyticsOutbox::DropOverflowLocked() {
+    bool dropped = false;
+    while (waiting_.size() > capacity_) {
+        done_ = waiting_.front().seq;
+        waiting_.pop_front();
+        ++dropped_;
+        ++deadLines_;
+        dropped = true;
+    }
+    return dropped;
+}
+
 void AnalyticsOutbox::WriteMarkLocked() {
     const nlohmann::json mark = {{"done", done_}, {"dropped", dropped_}};
     std::string error;
@@ -273,8 +272,9 @@ void AnalyticsOutbox::CompactLocked(bool force) {
     for (const Event& event : waiting_) {
         text += LineOf(event);
     }
-    // The mark is written first (callers do): a crash between the two leaves done lines
-    // that the mark already covers, never a waiting event lost.
+    // The mark first: a crash between the two leaves done lines that the mark already
+    // covers, never a waiting event lost nor a drop uncounted.
+    WriteMarkLocked();
     if (!WriteFileAtomically(EventFile(directory_), text)) {
         return;
     }

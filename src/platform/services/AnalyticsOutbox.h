@@ -72,6 +72,8 @@ class AnalyticsOutbox {
                                nlohmann::json param, nlohmann::json value);
     bool OpenLocked();
     void WriteMarkLocked();
+    // Drops the oldest while more than the capacity wait, counting them; true when any went.
+    bool DropOverflowLocked();
     // Rewrites the event file with the waiting events alone once done ones dominate it.
     void CompactLocked(bool force);
 

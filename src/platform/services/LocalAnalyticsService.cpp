@@ -146,6 +146,7 @@ LocalAnalyticsService::~LocalAnalyticsService() {
     }
     // A post still running is cancelled with the request; its events stay for the next start.
     inFlight_.reset();
+    TraceAcknowledged();
 }
 
 std::filesystem::path LocalAnalyticsService::EventFile(const std::filesystem::path& dataDirectory) {
@@ -184,17 +185,19 @@ void LocalAnalyticsService::LogEvent(std::string_view name, std::string_view par
 
 void LocalAnalyticsService::Record(std::string_view name, nlohmann::json parameter,
                                    nlohmann::json value) {
-    bool sending = false;
-    {
-        std::lock_guard lock(mutex_);
-        sending = sending_;
-    }
     nlohmann::json seq = nullptr;
-    if (sending) {
-        seq = outbox_.Add(session_, name, parameter, value);
-        if (outbox_.Size() >= options_.batchSize) {
-            Kick();
+    bool full = false;
+    {
+        // Held across the append, so that an event never slips in after the switch went off.
+        std::lock_guard lock(mutex_);
+        if (sending_) {
+            seq = outbox_.Add(session_, name, parameter, value);
+            full = outbox_.Size() >= options_.batchSize;
+            kicked_ = kicked_ || full;
         }
+    }
+    if (full) {
+        wake_.notify_all();
     }
     // Events may come from any thread; Emit hands those from a worker over to
     // the game thread itself, so no Enabled() test here.
@@ -202,14 +205,6 @@ void LocalAnalyticsService::Record(std::string_view name, nlohmann::json paramet
                                     {"param", std::move(parameter)},
                                     {"value", std::move(value)},
                                     {"seq", seq}});
-}
-
-void LocalAnalyticsService::Kick() {
-    {
-        std::lock_guard lock(mutex_);
-        kicked_ = true;
-    }
-    wake_.notify_all();
 }
 
 void LocalAnalyticsService::Flush() {
@@ -229,9 +224,11 @@ void LocalAnalyticsService::SetSending(bool on) {
         }
         sending_ = on;
         kicked_ = true;
+        if (!on) {
+            outbox_.Clear();
+        }
     }
     if (!on) {
-        outbox_.Clear();
         Log::Debug("analytics: usage statistics switched off; the outbox is emptied");
     }
     wake_.notify_all();
@@ -275,7 +272,23 @@ void LocalAnalyticsService::ReadPreferences() {
     }
 }
 
+void LocalAnalyticsService::TraceAcknowledged() {
+    if (!acknowledgedWaiting_.load(std::memory_order_acquire)) {
+        return;
+    }
+    std::vector<nlohmann::json> batches;
+    {
+        std::lock_guard lock(mutex_);
+        batches.swap(acknowledged_);
+        acknowledgedWaiting_.store(false, std::memory_order_relaxed);
+    }
+    for (nlohmann::json& batch : batches) {
+        Trace::Emit("analytics.sent", std::move(batch));
+    }
+}
+
 void LocalAnalyticsService::Pump() {
+    TraceAcknowledged();
     if (--framesToPreferences_ <= 0 || !preferencesRead_) {
         framesToPreferences_ = FramesBetweenPreferenceReads;
         ReadPreferences();
@@ -381,9 +394,10 @@ void LocalAnalyticsService::Finish(const io::WebResult& result) {
         failures_ = 0;
         retryAt_ = {};
         pendingSince_ = now;
-        Trace::Emit(
-            "analytics.sent",
+        std::lock_guard lock(mutex_);
+        acknowledged_.push_back(
             {{"first", inFlightFirst_}, {"last", inFlightLast_}, {"count", inFlightCount_}});
+        acknowledgedWaiting_.store(true, std::memory_order_release);
         return;
     }
     if (result.IsHttpError() && status >= 400 && status < 500 && status != 408 && status != 429) {

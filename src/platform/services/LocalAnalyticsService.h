@@ -102,8 +102,8 @@ class LocalAnalyticsService : public AnalyticsService {
     void Finish(const io::WebResult& result);
     void BackOff(Clock::time_point now, std::optional<double> serverSeconds);
     void Loop();
-    void Kick();
     void ReadPreferences();
+    void TraceAcknowledged();
 
     LocalAnalyticsOptions options_;
     AnalyticsOutbox outbox_;
@@ -117,6 +117,10 @@ class LocalAnalyticsService : public AnalyticsService {
     bool flush_ = false;
     bool kicked_ = false;
     bool stopping_ = false;
+    // Batches the server took, traced as "analytics.sent" by the game thread (Pump, or the
+    // destructor at quit) so that they land in the frame's trace, not after it.
+    std::vector<nlohmann::json> acknowledged_;
+    std::atomic<bool> acknowledgedWaiting_{false};
 
     // The sender's own (its thread, or the game thread in the browser).
     std::shared_ptr<io::WebRequest> inFlight_;

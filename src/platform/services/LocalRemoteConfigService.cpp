@@ -22,6 +22,7 @@
 #include "platform/io/DateTime.h"
 #include "platform/io/FileUrl.h"
 #include "platform/io/WebRequest.h"
+#include "platform/services/ConditionalFetch.h"
 #include "platform/services/ConfigValueText.h"
 #include "platform/services/detail/SerialWorker.h"
 
@@ -34,6 +35,8 @@ using Clock = std::chrono::system_clock;
 struct ValueSet {
     Clock::time_point time{};
     std::string source;
+    // The answer's validators, sent back so that an unchanged document costs a 304.
+    FetchValidators validators;
     std::map<std::string, nlohmann::json, std::less<>> values;
 };
 
@@ -80,7 +83,12 @@ nlohmann::json SetToJson(const std::optional<ValueSet>& set) {
     for (const auto& [key, value] : set->values) {
         values[key] = value;
     }
-    return {{"time", TimeText(set->time)}, {"source", set->source}, {"values", values}};
+    nlohmann::json json = {
+        {"time", TimeText(set->time)}, {"source", set->source}, {"values", values}};
+    if (!set->validators.Empty()) {
+        json["validators"] = set->validators.ToJson();
+    }
+    return json;
 }
 
 // Throws std::runtime_error saying what is wrong with the stored set.
@@ -110,6 +118,9 @@ std::optional<ValueSet> SetFromJson(const nlohmann::json& node, const char* name
     }
     for (const auto& [key, value] : node["values"].items()) {
         set.values[key] = value;
+    }
+    if (node.contains("validators")) {
+        set.validators = FetchValidators::FromJson(node["validators"]);
     }
     return set;
 }
@@ -388,6 +399,12 @@ std::shared_ptr<io::WebRequest> LocalRemoteConfigService::StartRequest() const {
     io::WebRequestOptions request;
     request.timeoutSeconds = options_.fetchTimeoutSeconds;
     request.maxBytes = kMaxDocumentBytes;
+    {
+        std::lock_guard lock(mutex_);
+        if (state_->fetched && state_->fetched->source == options_.url) {
+            state_->fetched->validators.AddTo(request);
+        }
+    }
     return io::WebRequest::Get(options_.url, request);
 }
 
@@ -395,7 +412,25 @@ void LocalRemoteConfigService::FinishFetch(const io::WebResult& result, Clock::t
                                            const FetchCallback& done) {
     std::string failure;
     nlohmann::json document;
-    if (!result.Ok()) {
+    if (IsNotModified(result)) {
+        // Unchanged since the kept answer: it counts as fetched now, as a full answer would.
+        bool kept = false;
+        {
+            std::lock_guard lock(mutex_);
+            kept = state_->fetched && state_->fetched->source == options_.url;
+            if (kept) {
+                state_->fetched->time = now;
+                state_->lastFetchStatus = LastFetchStatus::Success;
+                state_->storedLost = false;
+                StoreLocked();
+            }
+        }
+        if (kept) {
+            done(TaskEnd::Completed);
+            return;
+        }
+        failure = "the server answered 304 Not Modified, but no earlier answer is kept";
+    } else if (!result.Ok()) {
         failure = "the request failed: " + result.error;
     } else {
         JsonReadError jsonError;
@@ -415,6 +450,7 @@ void LocalRemoteConfigService::FinishFetch(const io::WebResult& result, Clock::t
             ValueSet set;
             set.time = now;
             set.source = options_.url;
+            set.validators = FetchValidators::Of(result);
             for (const auto& [key, value] : document.items()) {
                 set.values[key] = value;
             }

@@ -13,6 +13,8 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <deque>
 #include <optional>
 
 #include "platform/synth/detail/Dsp.h"
@@ -101,117 +103,154 @@ class Voice {
     }
 
     bool Done() const { return b_ >= s_.span; }
+    // The next sample of the strike to run (0 to its span).
+    int64_t Position() const { return b_; }
 
     // Adds at least the next `samples` into `out`, in whole blocks (the last
     // one shorter at the strike's end).
     void Run(float* out, int64_t outLen, bool wrap, int64_t samples) {
+        RunTo(Sink{out, 0, outLen, outLen, wrap}, std::min(s_.span, b_ + samples));
+    }
+
+    // Where a strike's samples go: the buffer covers the sound's samples
+    // [from, to); with `wrap`, a sample past the sound's end `len` lands at
+    // its start.
+    struct Sink {
+        float* out;
+        int64_t from, to, len;
+        bool wrap;
+    };
+
+    // Runs the strike up to its sample `stop` exactly, blocks cut where the
+    // stop falls going on where they left off, so that any cut gives the
+    // samples of one whole run.
+    void RunTo(const Sink& sink, int64_t stop) {
+        stop = std::min(stop, s_.span);
+        while (b_ < stop) {
+            if (k_ == 0) {
+                BeginBlock();
+            }
+            const int64_t upto = std::min<int64_t>(n_, k_ + (stop - b_));
+            RunSamples(sink, upto);
+            if (k_ == n_) {
+                ampStart_ = ampEnd_;
+                k_ = 0;
+            }
+        }
+    }
+
+  private:
+    // The block from b_: its frequency, filter and amplitude ramp.
+    void BeginBlock() {
         const SynthLayer& l = l_;
         const Strike& s = s_;
+        const int64_t b = b_;
+        const int64_t n = std::min(kBlock, s.span - b);
+        const float t = static_cast<float>(b) * invSpan_;
+        const float secs = static_cast<float>(b) / kRate;
+        // Frequency of this block, with vibrato and smoothed random jitter.
+        float hz = s.noteHz > 0.0f ? s.noteHz * s.pitch : l.freq.Eval(t) * s.pitch;
+        float semis = 0.0f;
+        if (l.vibratoDepth > 0.0f) {
+            semis += l.vibratoDepth * Sine01(l.vibratoRate * secs);
+        }
+        if (l.jitterDepth > 0.0f && l.jitterRate > 0.0f) {
+            jitterPhase_ += l.jitterRate * static_cast<float>(n) / kRate;
+            while (jitterPhase_ >= 1.0f) {
+                jitterPhase_ -= 1.0f;
+                jitterFrom_ = jitterTo_;
+                jitterTo_ = rng_.Bipolar();
+            }
+            const float w = jitterPhase_ * jitterPhase_ * (3.0f - 2.0f * jitterPhase_);
+            semis += l.jitterDepth * (jitterFrom_ + (jitterTo_ - jitterFrom_) * w);
+        }
+        if (semis != 0.0f) {
+            hz *= std::exp2(semis / 12.0f);
+        }
+        dt_ = std::clamp(hz / kRate, 0.0f, 0.49f);
+        if (l.filter != SynthFilter::None) {
+            svf_.Set(std::max(10.0f, l.cutoff.Eval(t) * s.pitch), l.q, kRate);
+        }
+        ampEnd_ = AmplitudeAt(b + n);
+        ampStep_ = (ampEnd_ - ampStart_) / static_cast<float>(n);
+        amp_ = ampStart_;
+        n_ = n;
+    }
+
+    // The current block's samples k_ to `upto`.
+    void RunSamples(const Sink& sink, int64_t upto) {
+        const SynthLayer& l = l_;
         Rng& rng = rng_;
-        const float invSpan = invSpan_;
         const float drive = drive_;
         const float driveNorm = driveNorm_;
+        const float dt = dt_;
+        const float ampStep = ampStep_;
         float phase = phase_;
-        float jitterFrom = jitterFrom_, jitterTo = jitterTo_, jitterPhase = jitterPhase_;
-        float ampStart = ampStart_;
-        const int64_t stop = std::min(s.span, b_ + samples);
-        int64_t b = b_;
-        for (; b < stop; b += kBlock) {
-            const int64_t n = std::min(kBlock, s.span - b);
-            const float t = static_cast<float>(b) * invSpan;
-            const float secs = static_cast<float>(b) / kRate;
-            // Frequency of this block, with vibrato and smoothed random jitter.
-            float hz = s.noteHz > 0.0f ? s.noteHz * s.pitch : l.freq.Eval(t) * s.pitch;
-            float semis = 0.0f;
-            if (l.vibratoDepth > 0.0f) {
-                semis += l.vibratoDepth * Sine01(l.vibratoRate * secs);
-            }
-            if (l.jitterDepth > 0.0f && l.jitterRate > 0.0f) {
-                jitterPhase += l.jitterRate * static_cast<float>(n) / kRate;
-                while (jitterPhase >= 1.0f) {
-                    jitterPhase -= 1.0f;
-                    jitterFrom = jitterTo;
-                    jitterTo = rng.Bipolar();
-                }
-                const float w = jitterPhase * jitterPhase * (3.0f - 2.0f * jitterPhase);
-                semis += l.jitterDepth * (jitterFrom + (jitterTo - jitterFrom) * w);
-            }
-            if (semis != 0.0f) {
-                hz *= std::exp2(semis / 12.0f);
-            }
-            const float dt = std::clamp(hz / kRate, 0.0f, 0.49f);
-            if (l.filter != SynthFilter::None) {
-                svf_.Set(std::max(10.0f, l.cutoff.Eval(t) * s.pitch), l.q, kRate);
-            }
-            const float ampEnd = AmplitudeAt(b + n);
-            const float ampStep = (ampEnd - ampStart) / static_cast<float>(n);
-            float amp = ampStart;
-
-            int64_t idx = s.start + b;
-            for (int64_t k = 0; k < n; ++k, ++idx, amp += ampStep) {
-                float x;
-                switch (l.wave) {
-                    case SynthWave::Sine:
-                        x = Sine01(phase);
-                        break;
-                    case SynthWave::Triangle:
-                        x = phase < 0.5f ? 4.0f * phase - 1.0f : 3.0f - 4.0f * phase;
-                        break;
-                    case SynthWave::Saw:
-                        x = 2.0f * phase - 1.0f - PolyBlep(phase, dt);
-                        break;
-                    case SynthWave::Square: {
-                        float q = phase < l.pulseWidth ? 1.0f : -1.0f;
-                        q += PolyBlep(phase, dt);
-                        float p2 = phase - l.pulseWidth;
-                        if (p2 < 0.0f) {
-                            p2 += 1.0f;
-                        }
-                        q -= PolyBlep(p2, dt);
-                        x = q;
-                        break;
+        float amp = amp_;
+        int64_t idx = s_.start + b_;
+        int64_t k = k_;
+        for (; k < upto; ++k, ++idx, amp += ampStep) {
+            float x;
+            switch (l.wave) {
+                case SynthWave::Sine:
+                    x = Sine01(phase);
+                    break;
+                case SynthWave::Triangle:
+                    x = phase < 0.5f ? 4.0f * phase - 1.0f : 3.0f - 4.0f * phase;
+                    break;
+                case SynthWave::Saw:
+                    x = 2.0f * phase - 1.0f - PolyBlep(phase, dt);
+                    break;
+                case SynthWave::Square: {
+                    float q = phase < l.pulseWidth ? 1.0f : -1.0f;
+                    q += PolyBlep(phase, dt);
+                    float p2 = phase - l.pulseWidth;
+                    if (p2 < 0.0f) {
+                        p2 += 1.0f;
                     }
-                    case SynthWave::Noise:
-                        x = rng.Bipolar();
-                        break;
-                    case SynthWave::Pink:
-                        x = pink_.Next(rng.Bipolar());
-                        break;
-                    case SynthWave::Brown:
-                    default:
-                        x = brown_.Next(rng.Bipolar());
-                        break;
+                    q -= PolyBlep(p2, dt);
+                    x = q;
+                    break;
                 }
-                phase += dt;
-                if (phase >= 1.0f) {
-                    phase -= 1.0f;
-                }
-                if (l.filter != SynthFilter::None) {
-                    float lo, band, hi;
-                    svf_.Run(x, lo, band, hi);
-                    x = l.filter == SynthFilter::Lowpass    ? lo
-                        : l.filter == SynthFilter::Highpass ? hi
-                                                            : band;
-                }
-                if (drive > 0.0f) {
-                    x = std::tanh(x * drive) * driveNorm;
-                }
-                int64_t at = idx;
-                if (wrap) {
-                    at %= outLen;
-                } else if (at < 0 || at >= outLen) {
-                    continue;
-                }
-                out[at] += x * amp;
+                case SynthWave::Noise:
+                    x = rng.Bipolar();
+                    break;
+                case SynthWave::Pink:
+                    x = pink_.Next(rng.Bipolar());
+                    break;
+                case SynthWave::Brown:
+                default:
+                    x = brown_.Next(rng.Bipolar());
+                    break;
             }
-            ampStart = ampEnd;
+            phase += dt;
+            if (phase >= 1.0f) {
+                phase -= 1.0f;
+            }
+            if (l.filter != SynthFilter::None) {
+                float lo, band, hi;
+                svf_.Run(x, lo, band, hi);
+                x = l.filter == SynthFilter::Lowpass    ? lo
+                    : l.filter == SynthFilter::Highpass ? hi
+                                                        : band;
+            }
+            if (drive > 0.0f) {
+                x = std::tanh(x * drive) * driveNorm;
+            }
+            int64_t at = idx;
+            if (sink.wrap) {
+                at %= sink.len;
+            } else if (at < 0 || at >= sink.len) {
+                continue;
+            }
+            if (at >= sink.from && at < sink.to) {
+                sink.out[at - sink.from] += x * amp;
+            }
         }
-        b_ = std::min(b, s.span);
+        b_ += k - k_;
+        k_ = k;
         phase_ = phase;
-        jitterFrom_ = jitterFrom;
-        jitterTo_ = jitterTo;
-        jitterPhase_ = jitterPhase;
-        ampStart_ = ampStart;
+        amp_ = amp;
     }
 
   private:
@@ -236,7 +275,11 @@ class Voice {
     float phase_ = 0.0f;
     float jitterFrom_ = 0.0f, jitterTo_ = 0.0f, jitterPhase_ = 0.0f;
     float ampStart_ = 0.0f;
-    int64_t b_ = 0;  // the next block's first sample
+    int64_t b_ = 0;  // the next sample to run
+    // The block under way: its length, the sample reached in it (0: none
+    // begun) and its ramp.
+    int64_t n_ = 0, k_ = 0;
+    float dt_ = 0.0f, ampStep_ = 0.0f, amp_ = 0.0f, ampEnd_ = 0.0f;
 };
 
 void RenderStrike(const SynthLayer& l, const Strike& s, float* out, int64_t outLen, bool wrap) {
@@ -481,6 +524,213 @@ bool Synthesizer::Job::Step(double budgetSeconds) {
 
 std::vector<int16_t> Synthesizer::Job::Take() {
     return std::move(state_->pcm);
+}
+
+// The stream adds each sample's parts in the order Render adds them (the
+// strikes as they are emitted), so its sums, and so its samples, are Render's
+// to the bit: strikes sounding in a block are kept in emission order, and the
+// tails that music wraps round to the start are made once, ahead, and added
+// in their strike's place.
+struct Synthesizer::Stream::State {
+    struct Work {
+        const SynthLayer* layer;
+        Strike strike;
+        bool wrap;
+    };
+    struct Tail {
+        uint32_t work;
+        std::vector<float> sums;  // the strike's part of samples [0, size)
+    };
+    struct Active {
+        uint32_t work;
+        uint32_t slot;
+    };
+    static constexpr size_t kChunk = 1024;
+
+    int64_t len = 0;
+    float peak = 1.0f;
+    float scale = 0.0f;
+    std::vector<Work> work;                 // emission order
+    std::vector<uint32_t> order;            // the strikes that start inside the sound, by start
+    std::vector<Tail> tails;                // emission order
+    std::deque<std::optional<Voice>> pool;  // grows without moving a voice
+    std::vector<uint32_t> freeSlots;
+    std::vector<Active> active;  // emission order
+    size_t nextOrder = 0;
+    int64_t pos = 0;
+    std::vector<float> scratch;
+
+    State(const SynthRecipe& recipe, double seconds) {
+        peak = recipe.peak;
+        len = static_cast<int64_t>(SampleCount(seconds));
+        auto keep = [&](const SynthLayer& l, const Strike& s, bool wrap) {
+            work.push_back(Work{&l, s, wrap});
+        };
+        if (recipe.isMusic) {
+            MusicStrikes(recipe, len, keep);
+        } else {
+            LayerStrikes(recipe, len, keep);
+        }
+        std::vector<std::pair<int64_t, int64_t>> spans;  // (start, end) of what sounds in order
+        for (uint32_t w = 0; w < work.size(); ++w) {
+            const Strike& s = work[w].strike;
+            if (s.span <= 0 || len <= 0) {
+                continue;
+            }
+            if (s.start < len) {
+                order.push_back(w);
+            }
+            if (work[w].wrap && s.start + s.span > len) {
+                Voice v(*work[w].layer, s);
+                v.RunTo(Voice::Sink{nullptr, 0, 0, len, false}, len - s.start);
+                Tail tail{w, std::vector<float>(
+                                 static_cast<size_t>(std::min(len, s.start + s.span - len)), 0.0f)};
+                v.RunTo(Voice::Sink{tail.sums.data(), 0, static_cast<int64_t>(tail.sums.size()),
+                                    len, true},
+                        s.span);
+                tails.push_back(std::move(tail));
+            }
+        }
+        std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+            return work[a].strike.start < work[b].strike.start;
+        });
+        // As many voices as ever sound at once (and a few that end inside a
+        // block), so that playing seldom allocates.
+        std::vector<int64_t> ends;
+        for (uint32_t w : order) {
+            ends.push_back(StopOf(w) + work[w].strike.start);
+        }
+        std::sort(ends.begin(), ends.end());
+        size_t most = 0, ended = 0;
+        for (size_t i = 0; i < order.size(); ++i) {
+            while (ended < ends.size() && ends[ended] <= work[order[i]].strike.start) {
+                ++ended;
+            }
+            most = std::max(most, i + 1 - ended);
+        }
+        most += 16;
+        pool.resize(most);
+        freeSlots.reserve(most * 2);
+        for (size_t k = most; k > 0; --k) {
+            freeSlots.push_back(static_cast<uint32_t>(k - 1));
+        }
+        active.reserve(most * 2);
+        scratch.resize(kChunk);
+    }
+
+    // Where strike `w` stops adding to the samples in order: its end, or the
+    // sound's end (what a wrapping strike adds past it is its tail).
+    int64_t StopOf(uint32_t w) const {
+        const Strike& s = work[w].strike;
+        return std::min(s.span, len - s.start);
+    }
+
+    void Restart() {
+        for (const Active& a : active) {
+            pool[a.slot].reset();
+            freeSlots.push_back(a.slot);
+        }
+        active.clear();
+        nextOrder = 0;
+        pos = 0;
+    }
+
+    // The unscaled sums of the next `n` samples into `out`.
+    void Sums(float* out, int64_t n) {
+        const int64_t a = pos, b = pos + n;
+        std::fill(out, out + n, 0.0f);
+        while (nextOrder < order.size() && work[order[nextOrder]].strike.start < b) {
+            const uint32_t w = order[nextOrder++];
+            if (freeSlots.empty()) {
+                // Voices ending inside this block still hold theirs.
+                freeSlots.push_back(static_cast<uint32_t>(pool.size()));
+                pool.emplace_back();
+            }
+            const uint32_t slot = freeSlots.back();
+            freeSlots.pop_back();
+            pool[slot].emplace(*work[w].layer, work[w].strike);
+            auto at = std::lower_bound(active.begin(), active.end(), w,
+                                       [](const Active& x, uint32_t v) { return x.work < v; });
+            active.insert(at, Active{w, slot});
+        }
+        const Voice::Sink sink{out, a, b, len, false};
+        size_t t = 0, i = 0;
+        bool ended = false;
+        while (i < active.size() || t < tails.size()) {
+            if (t < tails.size() && (i == active.size() || tails[t].work < active[i].work)) {
+                const auto& sums = tails[t++].sums;
+                const int64_t to = std::min<int64_t>(b, static_cast<int64_t>(sums.size()));
+                for (int64_t j = a; j < to; ++j) {
+                    out[j - a] += sums[static_cast<size_t>(j)];
+                }
+                continue;
+            }
+            Active& act = active[i++];
+            Voice& v = *pool[act.slot];
+            const int64_t start = work[act.work].strike.start;
+            const int64_t stop = StopOf(act.work);
+            v.RunTo(sink, std::min(stop, b - start));
+            if (v.Position() >= stop) {
+                pool[act.slot].reset();
+                freeSlots.push_back(act.slot);
+                act.slot = UINT32_MAX;
+                ended = true;
+            }
+        }
+        if (ended) {
+            std::erase_if(active, [](const Active& x) { return x.slot == UINT32_MAX; });
+        }
+        pos = b;
+    }
+};
+
+Synthesizer::Stream::Stream(const SynthRecipe& recipe, double seconds, float loudest)
+    : state_(std::make_unique<State>(recipe, seconds)) {
+    state_->scale = loudest > 0.0f ? state_->peak / loudest : 0.0f;
+}
+
+Synthesizer::Stream::~Stream() = default;
+
+size_t Synthesizer::Stream::Length() const {
+    return static_cast<size_t>(state_->len);
+}
+
+size_t Synthesizer::Stream::Position() const {
+    return static_cast<size_t>(state_->pos);
+}
+
+void Synthesizer::Stream::Restart() {
+    state_->Restart();
+}
+
+void Synthesizer::Stream::Next(int16_t* out, size_t n) {
+    State& st = *state_;
+    n = std::min(n, static_cast<size_t>(st.len - st.pos));
+    const float scale = st.scale;
+    while (n > 0) {
+        const size_t m = std::min(n, State::kChunk);
+        st.Sums(st.scratch.data(), static_cast<int64_t>(m));
+        for (size_t i = 0; i < m; ++i) {
+            const float v = std::clamp(st.scratch[i] * scale, -1.0f, 1.0f);
+            out[i] = static_cast<int16_t>(std::lrint(v * 32767.0f));
+        }
+        out += m;
+        n -= m;
+    }
+}
+
+float Synthesizer::Loudest(const SynthRecipe& recipe, double seconds) {
+    Stream::State st(recipe, seconds);
+    float loudest = 0.0f;
+    for (int64_t left = st.len; left > 0;) {
+        const auto m = std::min<int64_t>(left, Stream::State::kChunk);
+        st.Sums(st.scratch.data(), m);
+        for (int64_t i = 0; i < m; ++i) {
+            loudest = std::max(loudest, std::fabs(st.scratch[static_cast<size_t>(i)]));
+        }
+        left -= m;
+    }
+    return loudest;
 }
 
 std::vector<int16_t> Synthesizer::NeutralTone(double seconds) {

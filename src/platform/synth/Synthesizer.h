@@ -42,6 +42,33 @@ class Synthesizer {
         struct State;
         std::unique_ptr<State> state_;
     };
+
+    // The loudest unscaled sample of `recipe` made `seconds` long (what
+    // Render scales by), found a block at a time in little memory.
+    static float Loudest(const SynthRecipe& recipe, double seconds);
+
+    // A long sound made a block at a time as it is played, so that its
+    // memory follows the block rather than the sound's length: exactly
+    // Render's samples, in order from the first. `loudest` is Loudest() of
+    // the same recipe and length. The recipe must outlive the stream.
+    class Stream {
+      public:
+        Stream(const SynthRecipe& recipe, double seconds, float loudest);
+        ~Stream();
+        // Samples in the whole sound.
+        size_t Length() const;
+        // The index of the sample Next gives first.
+        size_t Position() const;
+        // The next `n` samples (at most those left) into `out`; allocates nothing.
+        void Next(int16_t* out, size_t n);
+        // Back to the first sample.
+        void Restart();
+
+        struct State;
+
+      private:
+        std::unique_ptr<State> state_;
+    };
 };
 
 }  // namespace platform

@@ -155,6 +155,12 @@ TEST_F(CollectorTest, BadInputGetsOneClearAnswerEachAndTheCollectorStaysUp) {
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200) << res->body;
     EXPECT_EQ(Ch().Query("SELECT count() FROM bad.events"), "1") << "only the good one stored";
+    auto preflight = client.Options("/v1/logs");
+    ASSERT_TRUE(preflight);
+    EXPECT_EQ(preflight->status, 204) << "the game's page may post from its own origin";
+    EXPECT_EQ(preflight->get_header_value("Access-Control-Allow-Origin"), "*");
+    EXPECT_NE(preflight->get_header_value("Access-Control-Allow-Headers").find("Content-Encoding"),
+              std::string::npos);
 }
 
 // A client that sends its request one byte a second holds one connection, not the

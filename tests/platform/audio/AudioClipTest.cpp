@@ -35,9 +35,9 @@ TEST(AudioClipTest, ALengthOverTheLimitIsOneErrorAndTheNeutralTone) {
         const AudioClip* clip = AudioClip::Find(name);
         ASSERT_NE(clip, nullptr);
         EXPECT_EQ(clip->Length(), AudioClip::kStandInLength);
-        const SynthSound& sound = clip->Sound();
-        EXPECT_TRUE(sound.standIn);
-        EXPECT_EQ(sound.samples.size(), 12000u);
+        const auto sound = clip->Sound();
+        EXPECT_TRUE(sound->standIn);
+        EXPECT_EQ(sound->samples.size(), 12000u);
         EXPECT_TRUE(clip->MakeSome(0.001));
         EXPECT_EQ(log.Count(std::string("(\"") + name + "\"): a length of"), 1);
     }

@@ -13,6 +13,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/WavFileOutput.h"
 #include "platform/core/Time.h"
+#include "platform/render/AssetsRoot.h"
 #include "platform/render/Camera.h"
 
 using namespace platform;
@@ -205,7 +206,8 @@ TEST_F(AudioMixerTest, VolumePitchAndOneShotsReachTheSamples) {
     const Wav w = Finish();
 
     auto clip = [](const char* name, size_t i) {
-        const auto& pcm = AudioClip::Find(name)->Sound().samples;
+        const auto sound = AudioClip::Find(name)->Sound();
+        const auto& pcm = sound->samples;
         return i < pcm.size() ? pcm[i] / 32768.0f : 0.0f;
     };
     const float kCentre = 0.70710678f;
@@ -222,6 +224,38 @@ TEST_F(AudioMixerTest, VolumePitchAndOneShotsReachTheSamples) {
     }
     EXPECT_EQ(wrong, 0);
     EXPECT_GT(w.Both(0.0, 1.0), 0.02);
+}
+
+// A long clip is streamed as it is mixed, never made whole: what is heard is
+// the clip made whole, sample for sample, also across its loop back to the
+// start (where the stream starts over) and without a listed peak.
+TEST_F(AudioMixerTest, AStreamedClipSoundsAsTheClipMadeWholeAcrossItsLoop) {
+    testutil::AssetsRoot root(world.data / "assets");
+    root.Write("audio_clips.json", R"({"clips": [{"name": "LoopTune", "length": 20.25}]})");
+    root.Write("audio_recipes.json", R"({"recipes": [{"clip": "LoopTune", "seed": 3,
+        "music": {"bpm": 140, "chords": [0, 5], "parts": [
+            {"steps": "r.r.x.r.", "noteSteps": 5, "voice": {"wave": "triangle"}},
+            {"steps": "x...x..x", "pitched": false, "voice": {"wave": "noise",
+             "filter": {"type": "highpass", "cutoff": 4000}}}]}}]})");
+    AudioSource* tune = Source("LoopTune");
+    ASSERT_TRUE(tune->clip->Streams());
+    tune->spatialBlend = 0.0f;
+    tune->loop = true;
+    tune->Play();
+    world.RunUntil(22.0);
+    const Wav w = Finish();
+    EXPECT_EQ(tune->clip->MadeSound(), nullptr) << "never made whole by the mixer";
+    const auto whole = tune->clip->Sound();
+    const auto& pcm = whole->samples;
+    ASSERT_EQ(pcm.size(), 972000u);
+    const float kCentre = 0.70710678f;
+    size_t wrong = 0, checked = 0;
+    for (size_t i = 0; i + 1 < w.left.size(); i += 5, ++checked) {
+        const float want = pcm[i % pcm.size()] / 32768.0f * kCentre;
+        wrong += std::fabs(w.left[i] - want) > 2.5f / 32768.0f;
+    }
+    EXPECT_EQ(wrong, 0u) << "of " << checked;
+    EXPECT_GT(w.Both(20.25, 21.0), 0.01) << "the loop's second turn sounds";
 }
 
 // Through the command line, as a player would: the same run twice gives the

@@ -142,12 +142,19 @@ TEST(AudioClipTest, SceneDataNamesListedClips) {
 
     Scene scene("S", -1);
     std::vector<SceneProblem> problems;
+    AudioClip::TakeNamed();  // what other tests' scenes named
     auto good = nlohmann::json::parse(R"({"objects": [{"name": "TRex", "components": [
-        {"type": "AudioSource", "clip": "TrexRoar", "volume": 0.5, "loop": true}]}]})");
+        {"type": "AudioSource", "clip": "TrexRoar", "volume": 0.5, "loop": true}]},
+        {"name": "Steps", "components": [{"type": "AudioSource", "clip": "Step"}]},
+        {"name": "TRex2", "components": [{"type": "AudioSource", "clip": "TrexRoar"}]}]})");
     ASSERT_TRUE(SceneFile::Instantiate(good, "park.json", scene, problems));
     auto* s = scene.FindRoot("TRex")->GetComponent<AudioSource>();
     EXPECT_EQ(s->clip, AudioClip::Find("TrexRoar"));
     EXPECT_TRUE(s->loop);
+    // What the sound device makes when the scene loads: each clip once, in order.
+    EXPECT_EQ(AudioClip::TakeNamed(), (std::vector<const AudioClip*>{AudioClip::Find("TrexRoar"),
+                                                                     AudioClip::Find("Step")}));
+    EXPECT_TRUE(AudioClip::TakeNamed().empty()) << "taken";
 
     auto bad = nlohmann::json::parse(R"({"objects": [{"name": "TRex", "components": [
         {"type": "AudioSource", "clip": "TrexRawr"}]}]})");

@@ -175,6 +175,36 @@ TEST(ModelSkeleton, FeetKeepPaceWithTheGround) {
     }
 }
 
+// A walk whose owner stands still does not tread the air: after a moment
+// it stands in the idle pose; turned on the spot, it steps.
+TEST(ModelSkeleton, AWalkerThatStandsStandsAndOneThatTurnsSteps) {
+    testutil::TestWorld world;
+    ASSERT_TRUE(world.LoadObjects("Stand", nlohmann::json::parse(R"([
+      {"name": "Dino", "components": [{"type": "MeshRenderer", "mesh": "models/Trex"},
+                                      {"type": "Animator"}]}])")));
+    SceneObject* dino = world.Engine().ActiveScene().FindRoot("Dino");
+    dino->GetComponent<Animator>()->controller = OneState("Walk");
+    world.Step(40);
+    SceneObject* thigh = dino->FindChild("hips/thighL");
+    ASSERT_TRUE(thigh);
+    auto swing = [&](bool turn) {
+        float low = 1e9f, high = -1e9f;
+        for (int f = 0; f < 90; ++f) {
+            if (turn) {
+                dino->Rotate({0, 1.0f, 0});
+            }
+            world.Step();
+            float x = QuatToEuler(thigh->LocalRotation()).x;
+            x = x > 180.0f ? x - 360.0f : x;
+            low = std::min(low, x);
+            high = std::max(high, x);
+        }
+        return high - low;
+    };
+    EXPECT_LT(swing(false), 6.0f) << "the legs tread while it stands";
+    EXPECT_GT(swing(true), 15.0f) << "the legs stand while it turns";
+}
+
 // A roar's state opens the jaw at once, in time with the voice its state
 // starts, and shuts it at the end; the pieces hide with the model.
 TEST(ModelSkeleton, TheJawOpensWithTheRoarAndThePiecesFollowTheRenderer) {
@@ -189,7 +219,10 @@ TEST(ModelSkeleton, TheJawOpensWithTheRoarAndThePiecesFollowTheRenderer) {
     ASSERT_TRUE(jaw) << "the skeleton was not made";
     EXPECT_EQ(dino->GetComponent<MeshRenderer>()->mesh, "models/Trex#root");
     EXPECT_EQ(jaw->GetComponent<MeshRenderer>()->mesh, "models/Trex#jaw");
-    auto opening = [&] { return QuatToEuler(jaw->LocalRotation()).x; };
+    auto opening = [&] {
+        const float x = QuatToEuler(jaw->LocalRotation()).x;
+        return x > 180.0f ? x - 360.0f : x;
+    };
     EXPECT_LT(std::abs(opening()), 10.0f);
     world.RunUntil(world.Engine().GetTime().time + 0.4);
     EXPECT_GT(opening(), 25.0f) << "the jaw is open a quarter second into the roar";

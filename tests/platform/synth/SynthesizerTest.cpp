@@ -12,6 +12,7 @@
 #include "platform/core/Paths.h"
 #include "platform/render/AssetsRoot.h"
 #include "platform/synth/SoundBank.h"
+#include "platform/synth/SoundStream.h"
 #include "platform/synth/Synthesizer.h"
 
 using namespace platform;
@@ -30,7 +31,10 @@ double Rms(const std::vector<int16_t>& s, size_t from = 0, size_t to = SIZE_MAX)
 const SynthSound& Listed(const char* name) {
     const AudioClip* clip = AudioClip::Find(name);
     EXPECT_NE(clip, nullptr) << name << " is not in the clip list";
-    return SoundBank::Get(name, clip ? clip->Length() : 1.0);
+    // Kept for the test program, so that references stay valid.
+    static std::vector<std::shared_ptr<const SynthSound>> held;
+    held.push_back(SoundBank::Get(name, clip ? clip->Length() : 1.0));
+    return *held.back();
 }
 
 // One clip of each family of sounds the game makes.
@@ -141,9 +145,9 @@ TEST(SynthesizerTest, MadeAStretchAtATimeEverySoundIsTheOneMadeAtOnce) {
             ASSERT_EQ(SoundBank::Made(name, seconds), nullptr) << "half made";
             ASSERT_LT(stretches, 1000000);
         }
-        const SynthSound* made = SoundBank::Made(name, seconds);
+        const auto made = SoundBank::Made(name, seconds);
         ASSERT_NE(made, nullptr);
-        EXPECT_EQ(made, &SoundBank::Get(name, seconds)) << "Get hands out the same sound";
+        EXPECT_EQ(made, SoundBank::Get(name, seconds)) << "Get hands out the same sound";
         EXPECT_FALSE(made->standIn);
         EXPECT_TRUE(made->samples == atOnce[i]) << "the same bytes";
         if (name == "MenuMusic") {
@@ -169,7 +173,7 @@ TEST(SynthesizerTest, ABadRecipeOrAMissingOneIsOneMessageAndANeutralTone) {
         {"clip": "Child", "base": "Later", "seed": 3},
         {"clip": "Later", "layers": [{"wave": "sine"}]}]})");
     LogCapture log;
-    EXPECT_FALSE(SoundBank::Get("Good", 0.5).standIn);
+    EXPECT_FALSE(SoundBank::Get("Good", 0.5)->standIn);
     const std::pair<const char*, const char*> kBad[] = {{"Typo", "unknown member \"frq\""},
                                                         {"Range", "layers[0].freq"},
                                                         {"Wave", "layers[0].wave"},
@@ -179,11 +183,11 @@ TEST(SynthesizerTest, ABadRecipeOrAMissingOneIsOneMessageAndANeutralTone) {
     for (const auto& [clip, why] : kBad) {
         SCOPED_TRACE(clip);
         for (int i = 0; i < 2; ++i) {
-            const SynthSound& s = SoundBank::Get(clip, 1.5);
-            EXPECT_TRUE(s.standIn);
-            EXPECT_EQ(s.samples.size(), 72000u);
-            EXPECT_GT(Rms(s.samples, 0, 12000), 0.01) << "a tone, never silence";
-            EXPECT_EQ(Rms(s.samples, 24000), 0.0) << "a short one";
+            const auto s = SoundBank::Get(clip, 1.5);
+            EXPECT_TRUE(s->standIn);
+            EXPECT_EQ(s->samples.size(), 72000u);
+            EXPECT_GT(Rms(s->samples, 0, 12000), 0.01) << "a tone, never silence";
+            EXPECT_EQ(Rms(s->samples, 24000), 0.0) << "a short one";
         }
         EXPECT_EQ(log.Count(std::string("clip \"") + clip + "\""), 1);
         EXPECT_TRUE(log.Contains(why)) << SoundBank::Problem(clip);
@@ -195,9 +199,61 @@ TEST(SynthesizerTest, AnUnreadableRecipeFileLeavesEveryClipATone) {
     testutil::AssetsRoot root(dir.Path());
     root.Write("audio_recipes.json", "{\"recipes\": [");
     LogCapture log;
-    EXPECT_TRUE(SoundBank::Get("Anything", 0.3).standIn);
+    EXPECT_TRUE(SoundBank::Get("Anything", 0.3)->standIn);
     EXPECT_EQ(log.Count("audio_recipes.json"), 2) << "the file once, the clip once";
     EXPECT_TRUE(log.Contains("clip \"Anything\""));
+}
+
+// A long clip streamed a block at a time is the clip made whole, to the bit:
+// music whose notes wrap round the end, a layered sound with one long strike,
+// read in uneven steps and after a loop back to the start; and the bank
+// keeps no more of the sounds nobody holds than it is told.
+TEST(SynthesizerTest, AStreamedClipIsTheClipMadeWholeAndTheBankKeepsWithinItsBound) {
+    const auto music = SynthRecipe::FromJson(
+        nlohmann::json::parse(R"({"seed": 9, "music": {"bpm": 130, "chords": [0, 4, 5],
+            "parts": [{"steps": "r.r.x..r", "noteSteps": 7, "chord": true,
+                       "voice": {"wave": "saw", "jitter": {"rate": 3, "depth": 0.2},
+                                 "filter": {"type": "lowpass", "cutoff": [[0, 400], [1, 2000]]}}},
+                      {"steps": "x...x...", "pitched": false,
+                       "voice": {"wave": "pink", "filter": {"type": "bandpass", "cutoff": 3000}}}]}})"),
+        {});
+    const auto layered = SynthRecipe::FromJson(nlohmann::json::parse(R"({"seed": 4, "layers": [
+            {"wave": "brown", "filter": {"type": "lowpass", "cutoff": 700}, "drive": 1.5},
+            {"wave": "square", "freq": [[0, 110], [1, 220]], "from": 0.1, "to": 0.95,
+             "hits": {"count": 40, "length": 0.3, "pitchSpread": 3, "gainSpread": 0.5}}]})"),
+                                               {});
+    for (const SynthRecipe* recipe : {&music, &layered}) {
+        const double seconds = 6.3;
+        const auto whole = Synthesizer::Render(*recipe, seconds);
+        const float loudest = Synthesizer::Loudest(*recipe, seconds);
+        SoundStream stream(*recipe, seconds, loudest);
+        ASSERT_EQ(stream.Length(), whole.size());
+        size_t wrong = 0;
+        for (int turn = 0; turn < 2; ++turn) {
+            for (size_t i = 0, step = 1; i < whole.size(); i += step, step = step % 997 + 13) {
+                wrong += stream.At(i) != whole[i];
+                wrong += i > 0 && stream.At(i - 1) != whole[i - 1];  // a little back
+            }
+        }
+        EXPECT_EQ(wrong, 0u);
+        EXPECT_EQ(stream.First(), whole.front());
+        EXPECT_LT(stream.Bytes(), whole.size()) << "a window, not the clip";
+    }
+
+    SoundBank::KeepBytes(0);
+    const AudioClip* roar = AudioClip::Find("TrexRoarforIdle3");  // no other test holds it
+    ASSERT_NE(roar, nullptr);
+    std::vector<int16_t> first;
+    {
+        const auto held = roar->Sound();
+        first = held->samples;
+        SoundBank::Trim();
+        EXPECT_EQ(roar->MadeSound(), held) << "a held sound stays";
+    }
+    SoundBank::Trim();
+    EXPECT_EQ(roar->MadeSound(), nullptr) << "let go once nobody holds it";
+    SoundBank::KeepBytes(SoundBank::kDefaultKeepBytes);
+    EXPECT_EQ(roar->Sound()->samples, first) << "made again, the same";
 }
 
 }  // namespace
@@ -281,7 +337,7 @@ TEST(SynthesizerTest, RecipesThatWouldWorkWithoutEndAreRefused) {
     }
     root.Write("audio_recipes.json", many.dump());
     LogCapture log;
-    EXPECT_TRUE(SoundBank::Get("C1", 0.1).standIn);
+    EXPECT_TRUE(SoundBank::Get("C1", 0.1)->standIn);
     EXPECT_TRUE(log.Contains("1025 recipes, more than the limit of 1024"))
         << SoundBank::Problem("C1");
 }

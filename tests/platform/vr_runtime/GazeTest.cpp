@@ -162,3 +162,34 @@ TEST_F(GazeTest, RuntimeComponentsTraceTheirSwitchesButNotTheirTeardown) {
 }
 
 }  // namespace
+
+namespace {
+
+// The dot sits where the gaze meets what it rests on, so the two eyes see it
+// on the same point of a near board: a gaze target (an interface control the
+// runner points at) gives the distance to its plane along the view; and the
+// ring that promises a dwell shows only over something that takes the gaze.
+TEST_F(GazeTest, TheReticleSitsAtTheDepthOfWhatTheGazeRestsOn) {
+    SceneObject* board = SceneObject::Create("Board");
+    board->SetPosition({0.1f, -0.05f, 0.8f});
+    board->AddComponent<BoxCollider>();
+    testutil::Record(board, log);
+    VRInput::SetGazeTarget(board);
+    world.Step();
+    EXPECT_EQ(reticle->Target(), board);
+    EXPECT_NEAR(reticle->Distance(), 0.8f, 1e-4f) << "the board's plane, not the default 3 m";
+
+    Look(20, 0);  // the same board looked at from above: further along the slanted view
+    EXPECT_NEAR(reticle->Distance(), 0.8f / std::cos(glm::radians(20.0f)), 1e-3f);
+
+    SceneObject* sign = SceneObject::Create("Sign");  // nothing on it takes the gaze
+    sign->SetPosition({0, 0, 2});
+    sign->AddComponent<BoxCollider>();
+    VRInput::SetGazeTarget(sign);
+    Look(0, 0);
+    EXPECT_EQ(reticle->Target(), nullptr) << "a dot, no ring";
+    EXPECT_NEAR(reticle->Distance(), 2.0f, 1e-4f) << "but at the sign's depth";
+    VRInput::SetGazeTarget(nullptr);
+}
+
+}  // namespace

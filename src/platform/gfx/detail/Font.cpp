@@ -1,12 +1,14 @@
 // The atlas holds signed distances, so that text stays whole from a phone's
 // smallest caption to a sign seen up close in VR; see Font.h. Baking is done
-// once per renderer, from the font file, on the CPU.
+// once per renderer, from the font file, on the CPU, in a few milliseconds.
 #include "platform/gfx/detail/Font.h"
 
 #include <stb/stb_rect_pack.h>
 #include <stb/stb_truetype.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -41,13 +43,156 @@ bool Baked(std::uint32_t cp) {
     return false;
 }
 
+// Glyphs are drawn at kSuper times the atlas's size and their distances
+// measured there, exactly (a distance transform), then averaged down: far
+// quicker than measuring each pixel against every edge of the outline, and
+// as true.
+constexpr int kSuper = 2;
+constexpr double kFar = 1e20;
+
+// Squared distances along one line to the nearest pixel whose `f` is 0
+// (the lower envelope of parabolas).
+void DistanceLine(const std::vector<double>& f, int n, std::vector<double>& d, std::vector<int>& v,
+                  std::vector<double>& z) {
+    int k = 0;
+    v[0] = 0;
+    z[0] = -kFar;
+    z[1] = kFar;
+    for (int q = 1; q < n; ++q) {
+        double s = 0.0;
+        while (true) {
+            const int p = v[static_cast<size_t>(k)];
+            s = ((f[static_cast<size_t>(q)] + double(q) * q) -
+                 (f[static_cast<size_t>(p)] + double(p) * p)) /
+                (2.0 * q - 2.0 * p);
+            if (s > z[static_cast<size_t>(k)] || k == 0) {
+                break;
+            }
+            --k;
+        }
+        if (s <= z[static_cast<size_t>(k)]) {
+            // Only when k is 0: the new parabola is lowest from the start.
+            v[0] = q;
+            z[1] = kFar;
+            continue;
+        }
+        ++k;
+        v[static_cast<size_t>(k)] = q;
+        z[static_cast<size_t>(k)] = s;
+        z[static_cast<size_t>(k) + 1] = kFar;
+    }
+    k = 0;
+    for (int q = 0; q < n; ++q) {
+        while (z[static_cast<size_t>(k) + 1] < q) {
+            ++k;
+        }
+        const int p = v[static_cast<size_t>(k)];
+        d[static_cast<size_t>(q)] = double(q - p) * (q - p) + f[static_cast<size_t>(p)];
+    }
+}
+
+// Squared distances over a w x h grid to the nearest pixel where `seed` holds.
+std::vector<double> DistanceField(const std::vector<unsigned char>& seed, int w, int h) {
+    const int n = std::max(w, h);
+    std::vector<double> grid(static_cast<size_t>(w) * h);
+    for (size_t i = 0; i < grid.size(); ++i) {
+        grid[i] = seed[i] ? 0.0 : kFar;
+    }
+    std::vector<double> f(static_cast<size_t>(n)), d(static_cast<size_t>(n)),
+        z(static_cast<size_t>(n) + 1);
+    std::vector<int> v(static_cast<size_t>(n));
+    for (int x = 0; x < w; ++x) {
+        for (int y = 0; y < h; ++y) {
+            f[static_cast<size_t>(y)] = grid[static_cast<size_t>(y) * w + x];
+        }
+        DistanceLine(f, h, d, v, z);
+        for (int y = 0; y < h; ++y) {
+            grid[static_cast<size_t>(y) * w + x] = d[static_cast<size_t>(y)];
+        }
+    }
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            f[static_cast<size_t>(x)] = grid[static_cast<size_t>(y) * w + x];
+        }
+        DistanceLine(f, w, d, v, z);
+        for (int x = 0; x < w; ++x) {
+            grid[static_cast<size_t>(y) * w + x] = d[static_cast<size_t>(x)];
+        }
+    }
+    return grid;
+}
+
+int FloorDiv(int a, int b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
 struct Bitmap {
     std::uint32_t codepoint = 0;
-    unsigned char* pixels = nullptr;  // stb's, freed with stbtt_FreeSDF
+    std::vector<unsigned char> pixels;  // distances, width x height, empty without ink
     int width = 0, height = 0, xoff = 0, yoff = 0;
     float advance = 0.0f;  // em units
     bool present = false;
 };
+
+// The distances of `glyph` at `scale` (atlas pixels per font unit) into `out`.
+void MakeDistances(const stbtt_fontinfo& info, int glyph, float scale, Bitmap& out) {
+    const float fine = scale * kSuper;
+    int x0, y0, x1, y1;
+    stbtt_GetGlyphBitmapBox(&info, glyph, fine, fine, &x0, &y0, &x1, &y1);
+    if (x1 <= x0 || y1 <= y0) {
+        return;
+    }
+    const int pad = kPadding * kSuper;
+    const int ox0 = FloorDiv(x0 - pad, kSuper), oy0 = FloorDiv(y0 - pad, kSuper);
+    const int ox1 = FloorDiv(x1 + pad + kSuper - 1, kSuper),
+              oy1 = FloorDiv(y1 + pad + kSuper - 1, kSuper);
+    const int w = (ox1 - ox0) * kSuper, h = (oy1 - oy0) * kSuper;
+    std::vector<unsigned char> cover(static_cast<size_t>(w) * h, 0);
+    const int left = x0 - ox0 * kSuper, top = y0 - oy0 * kSuper;
+    stbtt_MakeGlyphBitmap(&info, &cover[static_cast<size_t>(top) * w + left], x1 - x0, y1 - y0, w,
+                          fine, fine, glyph);
+    // The outline runs between the ink's border pixels and the background:
+    // one distance transform to the border pixels gives both sides.
+    std::vector<unsigned char> inside(cover.size()), border(cover.size(), 0);
+    for (size_t i = 0; i < cover.size(); ++i) {
+        inside[i] = cover[i] >= 128 ? 1 : 0;
+    }
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const size_t i = static_cast<size_t>(y) * w + x;
+            if (!inside[i]) {
+                continue;
+            }
+            const bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1 || !inside[i - 1] ||
+                              !inside[i + 1] || !inside[i - static_cast<size_t>(w)] ||
+                              !inside[i + static_cast<size_t>(w)];
+            border[i] = edge ? 1 : 0;
+        }
+    }
+    const std::vector<double> toBorder = DistanceField(border, w, h);
+    out.width = ox1 - ox0;
+    out.height = oy1 - oy0;
+    out.xoff = ox0;
+    out.yoff = oy0;
+    out.pixels.assign(static_cast<size_t>(out.width) * out.height, 0);
+    const double perPixel = kOnEdge / Font::kDistanceRange;
+    for (int oy = 0; oy < out.height; ++oy) {
+        for (int ox = 0; ox < out.width; ++ox) {
+            double sum = 0.0;
+            for (int sy = 0; sy < kSuper; ++sy) {
+                for (int sx = 0; sx < kSuper; ++sx) {
+                    const size_t i = static_cast<size_t>(oy * kSuper + sy) * w + ox * kSuper + sx;
+                    // A border pixel's centre is half a pixel inside the outline.
+                    const double d = std::sqrt(toBorder[i]);
+                    sum += inside[i] ? d + 0.5 : 0.5 - d;
+                }
+            }
+            const double distance = sum / (kSuper * kSuper) / kSuper;  // atlas pixels, + inside
+            out.pixels[static_cast<size_t>(oy) * out.width + ox] =
+                static_cast<unsigned char>(std::clamp(kOnEdge + distance * perPixel, 0.0, 255.0));
+        }
+    }
+}
 
 }  // namespace
 
@@ -99,26 +244,16 @@ bool Font::Bake(const std::filesystem::path& file, std::string& error) {
         stbtt_GetGlyphHMetrics(&info, glyph, &advance, &bearing);
         b.advance = advance * emScale;
         if (b.present) {
-            b.pixels = stbtt_GetGlyphSDF(&info, scale, glyph, kPadding, kOnEdge,
-                                         kOnEdge / Font::kDistanceRange, &b.width, &b.height,
-                                         &b.xoff, &b.yoff);
+            MakeDistances(info, glyph, scale, b);
         }
     }
-    auto release = [&] {
-        for (Bitmap& b : bitmaps) {
-            if (b.pixels) {
-                stbtt_FreeSDF(b.pixels, nullptr);
-                b.pixels = nullptr;
-            }
-        }
-    };
 
     // One pixel between glyphs keeps bilinear sampling of one off the next.
     std::vector<stbrp_rect> rects(bitmaps.size() + 1);
     for (size_t i = 0; i < bitmaps.size(); ++i) {
         rects[i].id = static_cast<int>(i);
-        rects[i].w = bitmaps[i].pixels ? bitmaps[i].width + 1 : 0;
-        rects[i].h = bitmaps[i].pixels ? bitmaps[i].height + 1 : 0;
+        rects[i].w = bitmaps[i].pixels.empty() ? 0 : bitmaps[i].width + 1;
+        rects[i].h = bitmaps[i].pixels.empty() ? 0 : bitmaps[i].height + 1;
     }
     rects.back().id = static_cast<int>(bitmaps.size());
     rects.back().w = rects.back().h = kSolidBlock + 1;
@@ -134,7 +269,6 @@ bool Font::Bake(const std::filesystem::path& file, std::string& error) {
         }
     }
     if (!packed) {
-        release();
         error = "font " + file.string() + ": the glyphs do not fit the atlas";
         return false;
     }
@@ -145,10 +279,10 @@ bool Font::Bake(const std::filesystem::path& file, std::string& error) {
         Glyph g;
         g.advance = b.advance;
         g.present = b.present;
-        if (b.pixels) {
+        if (!b.pixels.empty()) {
             for (int y = 0; y < b.height; ++y) {
                 std::memcpy(&pixels_[static_cast<size_t>(r.y + y) * n + r.x],
-                            b.pixels + static_cast<size_t>(y) * b.width,
+                            b.pixels.data() + static_cast<size_t>(y) * b.width,
                             static_cast<size_t>(b.width));
             }
             g.x0 = b.xoff / kBakedSize;
@@ -174,7 +308,6 @@ bool Font::Bake(const std::filesystem::path& file, std::string& error) {
             extras_[i - (bitmaps.size() - kExtras.size())] = g;
         }
     }
-    release();
 
     const stbrp_rect& solid = rects.back();
     for (int y = solid.y; y < solid.y + kSolidBlock; ++y) {

@@ -10,7 +10,8 @@ namespace platform::gfx::detail {
 // Meshes, instanced: per vertex position, normal, colour and texture
 // coordinate; per instance the model matrix (four columns), a tint and the
 // texture's scale (xy) and offset (zw). Lit by one sun and ambient light,
-// faded by distance into the horizon's colour.
+// the sun's light taken away where the shadow map says something lies
+// between it and the point, faded by distance into the horizon's colour.
 inline const char* kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -47,6 +48,7 @@ void main() {
 
 inline const char* kMeshFragment = R"(#version 300 es
 precision highp float;
+precision highp sampler2DShadow;
 in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUv;
@@ -59,20 +61,82 @@ uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
+// The sun's shadow map: world to map coordinates (0 to 1, depth too), and
+// x: a texel's side in world units (how far a point is moved along its
+// normal before the look-up scales with it), y and z: the distances from the camera over
+// which the shadow fades out, w: 1 when there is a map.
+uniform highp sampler2DShadow uShadowMap;
+uniform mat4 uShadowMatrix;
+uniform vec4 uShadowParams;
+uniform vec2 uShadowTexel;
 out vec4 outColor;
+
+// How much of the sun reaches `world`: four filtered comparisons half a
+// texel apart, so that the edge of a shadow is soft rather than stepped.
+float SunVisibility(vec3 world, vec3 normal, float facing, float distance) {
+    if (uShadowParams.w < 0.5) {
+        return 1.0;
+    }
+    // Moved off the surface along its normal, the point no longer meets its
+    // own depth in the map (no acne), by a texel or three (more the more the
+    // surface turns from the sun), less than a caster's thickness (no shadow
+    // detached from its caster).
+    float offset = uShadowParams.x * (1.0 + 2.0 * sqrt(max(1.0 - facing * facing, 0.0)));
+    vec4 p = uShadowMatrix * vec4(world + normal * offset, 1.0);
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) {
+        return 1.0;
+    }
+    vec2 d = uShadowTexel * 0.5;
+    float lit = texture(uShadowMap, vec3(p.xy + vec2(-d.x, -d.y), p.z)) +
+                texture(uShadowMap, vec3(p.xy + vec2(d.x, -d.y), p.z)) +
+                texture(uShadowMap, vec3(p.xy + vec2(-d.x, d.y), p.z)) +
+                texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), p.z));
+    float fade = clamp((distance - uShadowParams.y) / max(uShadowParams.z - uShadowParams.y, 0.001),
+                       0.0, 1.0);
+    // Surfaces almost edge-on to the sun take little of its light anyway;
+    // their shadow is left out rather than striped across them.
+    fade = max(fade, 1.0 - clamp(facing * 6.0, 0.0, 1.0));
+    return mix(lit * 0.25, 1.0, fade);
+}
+
 void main() {
     vec4 color = vColor * texture(uTexture, vUv);
+    float distance = length(vWorld - uCameraPosition);
     if (!uUnlit) {
         vec3 n = normalize(vNormal);
         // Both faces take light: the drawing culls none, and thin parts
         // (leaves, signs) are seen from either side.
-        float direct = abs(dot(n, -uSunDirection));
+        float facing = dot(n, -uSunDirection);
+        float direct = abs(facing);
+        // Along the surface's own normal: a side turned from the sun moves
+        // deeper into the shadow its solid casts on it, never through it.
+        direct *= SunVisibility(vWorld, n, direct, distance);
         color.rgb *= uAmbient + uSunColor * direct;
     }
-    float distance = length(vWorld - uCameraPosition);
     float fog = clamp((distance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
     color.rgb = mix(color.rgb, uFogColor, fog);
     outColor = color;
+}
+)";
+
+// The sun's shadow map: the depth of what casts shadows, seen from the sun
+// (the mesh's vertex layout; only positions and the model matrices are read).
+inline const char* kShadowVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+uniform mat4 uLightViewProjection;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    gl_Position = uLightViewProjection * (model * vec4(aPosition, 1.0));
+}
+)";
+
+inline const char* kShadowFragment = R"(#version 300 es
+precision mediump float;
+void main() {
 }
 )";
 
@@ -111,8 +175,8 @@ void main() {
 
 // Interface quads, the reticle and text: position (screen or world), texture
 // coordinate and colour per vertex. Glyph atlases hold signed distances in
-// red (0.5 on the outline): the edge is made one screen pixel wide whatever
-// the text's size, so small text keeps its thin strokes.
+// red (0.5 on the outline): text is edged by the screen's pixels whatever its
+// size, so small text keeps its thin strokes.
 inline const char* kQuadVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -139,13 +203,23 @@ out vec4 outColor;
 void main() {
     vec4 texel = texture(uTexture, vUv);
     if (uCoverage) {
-        // A stem thinner than a pixel is widened by up to a third of one,
-        // as the text shrinks, so that it stays dark enough to read.
+        // Four samples a quarter pixel either way of the centre, each edged
+        // half a pixel wide: the ink a pixel gets is the share of it the
+        // glyph covers, wherever a stem falls between pixels. A stem thinner
+        // than a pixel is widened by up to a third of one, as the text
+        // shrinks, so that it stays dark enough to read.
         float edge = max(fwidth(texel.r), 1e-4);
         float shrink = edge / TEXEL_DISTANCE;
         float widen = 0.33 * clamp((shrink - 2.0) / 4.0, 0.0, 1.0);
-        float ink = clamp((texel.r - 0.5) / edge + 0.5 + widen, 0.0, 1.0);
-        outColor = vec4(vColor.rgb, vColor.a * ink);
+        vec2 across = dFdx(vUv) * 0.25;
+        vec2 down = dFdy(vUv) * 0.25;
+        float half_ = edge * 0.5;
+        float ink = 0.0;
+        ink += clamp((texture(uTexture, vUv - across - down).r - 0.5) / half_ + 0.5 + widen, 0.0, 1.0);
+        ink += clamp((texture(uTexture, vUv + across - down).r - 0.5) / half_ + 0.5 + widen, 0.0, 1.0);
+        ink += clamp((texture(uTexture, vUv - across + down).r - 0.5) / half_ + 0.5 + widen, 0.0, 1.0);
+        ink += clamp((texture(uTexture, vUv + across + down).r - 0.5) / half_ + 0.5 + widen, 0.0, 1.0);
+        outColor = vec4(vColor.rgb, vColor.a * ink * 0.25);
     } else {
         outColor = vColor * texel;
     }

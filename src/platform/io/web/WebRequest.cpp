@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <unordered_map>
 
@@ -128,15 +129,32 @@ WebResult ReadFileUrl(const std::string& url, const WebRequestOptions& options) 
 // Starts the transfer of job `id` in the browser. `picture` asks the browser to
 // decode the body as a PNG or JPEG picture of at most `maxPixels` pixels.
 // The end comes through dp_web_request_end.
+// `method`, `body` (`bodyLength` bytes), `headersJson` (a JSON array of [name, value]) and
+// `keepAlive` (the request may outlive the page) shape the request; the answer's ETag,
+// Last-Modified and Retry-After come back as "name\nvalue\n" lines.
 EM_JS(void, dp_web_request_start,
       (int id, const char* urlText, double timeoutMs, double maxBytes, int picture,
-       double maxPixels),
+       double maxPixels, const char* methodText, const char* body, int bodyLength,
+       const char* headersJson, int keepAlive),
       {
           var url = UTF8ToString(urlText);
+          var init = {signal : null, redirect : "follow", credentials : "omit"};
+          init.method = UTF8ToString(methodText);
+          var headerList = JSON.parse(UTF8ToString(headersJson));
+          if (headerList.length)
+              init.headers = headerList;
+          if (bodyLength > 0)
+              init.body = HEAPU8.slice(body, body + bodyLength);
+          if (keepAlive)
+              init.keepalive = true;
           var jobs = Module.dpWebRequests || (Module.dpWebRequests = {});
           var controller = new AbortController();
           var job = {controller : controller, why : ""};
           jobs[id] = job;
+          init.signal = controller.signal;
+          var answerHeaders = "";
+          // No escapes in this code: it is kept as a string, where they would not survive.
+          var nl = String.fromCharCode(10);
           var end = function(kind, status, text, bytes, width, height) {
               if (jobs[id] !== job)
                   return;
@@ -154,7 +172,11 @@ EM_JS(void, dp_web_request_start,
                   dataPtr = _malloc(length);
                   HEAPU8.set(bytes, dataPtr);
               }
-              _dp_web_request_end(id, kind, status, textPtr, dataPtr, length, width, height);
+              var headersSize = lengthBytesUTF8(answerHeaders) + 1;
+              var headersPtr = _malloc(headersSize);
+              stringToUTF8(answerHeaders, headersPtr, headersSize);
+              _dp_web_request_end(id, kind, status, textPtr, dataPtr, length, width, height,
+                                  headersPtr);
           };
           job.end = end;
           // Kinds: 0 ok, 1 network, 2 timed out, 3 too large, 4 redirect refused,
@@ -209,8 +231,13 @@ EM_JS(void, dp_web_request_start,
                       return {pixels : new Uint8Array(pixels.buffer), width : w, height : h};
                   });
           };
-          fetch(url, {signal : controller.signal, redirect : "follow", credentials : "omit"})
+          fetch(url, init)
               .then(function(response) {
+                  ["etag", "last-modified", "retry-after"].forEach(function(name) {
+                      var value = response.headers.get(name);
+                      if (value !== null)
+                          answerHeaders += name + nl + value.split(nl).join(" ") + nl;
+                  });
                   if (response.redirected && !response.url.startsWith("https:")) {
                       job.why = "redirect";
                       controller.abort();
@@ -290,8 +317,9 @@ namespace detail {
 // caller's to free.
 extern "C" EMSCRIPTEN_KEEPALIVE void dp_web_request_end(int id, int kind, int status, char* text,
                                                         std::uint8_t* data, int length, int width,
-                                                        int height) {
+                                                        int height, char* headers) {
     std::unique_ptr<char, void (*)(void*)> ownedText(text, std::free);
+    std::unique_ptr<char, void (*)(void*)> ownedHeaders(headers, std::free);
     std::unique_ptr<std::uint8_t, void (*)(void*)> ownedData(data, std::free);
     auto found = InFlight().find(id);
     if (found == InFlight().end()) {
@@ -373,6 +401,23 @@ extern "C" EMSCRIPTEN_KEEPALIVE void dp_web_request_end(int id, int kind, int st
             result.httpStatus = status;
             break;
     }
+    // "name\nvalue\n" lines, names already lower-case.
+    std::string_view lines(headers ? headers : "");
+    while (!lines.empty()) {
+        const auto nameEnd = lines.find('\n');
+        if (nameEnd == std::string_view::npos) {
+            break;
+        }
+        const auto valueEnd = lines.find('\n', nameEnd + 1);
+        const std::string_view value =
+            lines.substr(nameEnd + 1, valueEnd == std::string_view::npos ? std::string_view::npos
+                                                                         : valueEnd - nameEnd - 1);
+        result.headers[std::string(lines.substr(0, nameEnd))] = std::string(value);
+        if (valueEnd == std::string_view::npos) {
+            break;
+        }
+        lines.remove_prefix(valueEnd + 1);
+    }
     Finish(*job, std::move(result));
 }
 
@@ -404,11 +449,19 @@ std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, WebRequestOp
                              "a service cannot wait for a web request in the browser"));
     } else {
         InFlight()[job->id] = job;
+        nlohmann::json headers = nlohmann::json::array();
+        for (const auto& [name, value] : job->options.headers) {
+            headers.push_back({name, value});
+        }
+        const std::string headersJson =
+            headers.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         dp_web_request_start(
             job->id, url.c_str(),
             job->options.timeoutSeconds > 0 ? job->options.timeoutSeconds * 1000.0 : 0.0,
             static_cast<double>(job->options.maxBytes), job->options.body == WebBody::Picture,
-            static_cast<double>(job->options.maxPixels));
+            static_cast<double>(job->options.maxPixels), job->options.method.c_str(),
+            job->options.requestBody.data(), static_cast<int>(job->options.requestBody.size()),
+            headersJson.c_str(), job->options.keepAlive ? 1 : 0);
     }
     return std::shared_ptr<WebRequest>(new WebRequest(std::move(job)));
 }

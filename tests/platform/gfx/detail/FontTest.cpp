@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -107,6 +108,7 @@ TEST(FontTest, TheAtlasHoldsDistancesAroundEachOutline) {
     std::string error;
     ASSERT_TRUE(font.Bake(FontFile(), error)) << error;
     ASSERT_GT(font.AtlasSize(), 0);
+    std::cout << "the atlas is " << font.AtlasSize() << " x " << font.AtlasSize() << " pixels\n";
     const auto& px = font.Pixels();
     ASSERT_EQ(px.size(), static_cast<size_t>(font.AtlasSize()) * font.AtlasSize());
     auto at = [&](glm::vec2 uv) {
