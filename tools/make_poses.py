@@ -500,6 +500,9 @@ def all_clips():
             clips[name + "Jump"] = b.jump()
             clips[name + "Land"] = b.land()
             clips[name + "Crouch"] = b.land(4.0, hold=True)
+        else:
+            # A ride's "Jump" cue on an animal too big to leap: it lunges.
+            clips[name + "Jump"] = b.attack(1.8)
         if name == "Trex":
             clips[name + "Sleep"] = b.sleep()
     clips.update(pteranodon())

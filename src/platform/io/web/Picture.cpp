@@ -58,6 +58,63 @@ bool FirstImageDataEmpty(std::string_view bytes) {
     return false;
 }
 
+// Whether every Huffman table a JPEG file defines holds at most 256 codes. The decoder
+// lays a table's code lengths out in 257 places without counting them, so a larger table
+// would write past its end; such a file is refused as damaged before the decoder sees it.
+// The walk follows the markers as the decoder does, across every scan of the file.
+bool HuffmanTablesFit(std::string_view bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    std::size_t at = 2;  // after the start-of-image marker
+    while (at + 1 < n) {
+        if (p[at] != 0xFF) {
+            ++at;  // the decoder passes over bytes that are no marker, one at a time
+            continue;
+        }
+        const unsigned char kind = p[at + 1];
+        if (kind == 0xFF) {
+            ++at;  // a fill byte
+            continue;
+        }
+        at += 2;
+        if (kind == 0xD8 || kind == 0x01 || (kind >= 0xD0 && kind <= 0xD7)) {
+            continue;  // markers without a segment
+        }
+        if (kind == 0xD9 || at + 2 > n) {
+            return true;
+        }
+        const std::size_t length = (std::size_t(p[at]) << 8) | p[at + 1];
+        if (length < 2) {
+            return true;
+        }
+        if (kind == 0xC4) {
+            // Tables one after another, each a class byte, 16 counts and the codes; the
+            // decoder reads a table whenever the segment has bytes left. Bytes past the end of the
+            // file read as 0, as the decoder's do.
+            for (std::size_t q = at + 2; q < at + length && q < n;) {
+                std::size_t codes = 0;
+                for (std::size_t i = 1; i <= 16 && q + i < n; ++i) {
+                    codes += p[q + i];
+                }
+                if (codes > 256) {
+                    return false;
+                }
+                q += 17 + codes;
+            }
+        }
+        at += length;
+        if (kind == 0xDA) {
+            // The scan's coded data runs to the next marker that is not a stuffed zero or
+            // a restart.
+            while (at + 1 < n && !(p[at] == 0xFF && p[at + 1] != 0x00 &&
+                                   !(p[at + 1] >= 0xD0 && p[at + 1] <= 0xD7))) {
+                ++at;
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<Picture> Picture::Decode(std::string_view bytes, std::string* error,
@@ -69,6 +126,9 @@ std::optional<Picture> Picture::Decode(std::string_view bytes, std::string* erro
     const char* kind = png ? "PNG" : "JPEG";
     if (png && FirstImageDataEmpty(bytes)) {
         return Fail(error, "damaged PNG picture: its first image data chunk is empty");
+    }
+    if (!png && !HuffmanTablesFit(bytes)) {
+        return Fail(error, "damaged JPEG picture: a Huffman table of more than 256 codes");
     }
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         return Fail(error, std::string("damaged ") + kind + " picture: too many bytes");
