@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -229,6 +230,21 @@ TEST(RunnerTest, AnOutputFileThatCannotBeWrittenIsOneMessageAndAFailedRun) {
               std::string::npos)
         << tooLong.err;
     EXPECT_FALSE(std::filesystem::exists(wav)) << "nothing is started";
+}
+
+// A picture run ends in order: what it made is freed before it exits, so the sanitizer
+// build's leak check at exit (the test command's options) finds nothing and the status is 0.
+TEST(RunnerTest, APictureRunOfTheBlackSceneEndsCleanly) {
+    testutil::TempDir dir;
+    auto r = RunDinopark({"shot", "--scene", "Black", "--at", "0.5,3", "--out",
+                          (dir.Path() / "pictures").string(), "--size", "320x180", "--data-dir",
+                          (dir.Path() / "data").string()});
+    if (r.exitCode == 2 && r.err.find("cannot draw") != std::string::npos) {
+        GTEST_SKIP() << "no OpenGL ES 3.0 context can be made on this machine: " << r.err;
+    }
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << r.err;
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "pictures" / "3.png"));
 }
 
 }  // namespace
