@@ -124,8 +124,10 @@ TEST_P(EpisodeScene, HasACameraDinosaursAndEndsOnItsClock) {
     EXPECT_FALSE(world.log.Contains("not set")) << world.LogText();
 }
 
-// The exit control leaves for the menu through "Black": by a tap in 3D mode,
-// by a resting gaze in VR mode.
+// The exit control leaves for the menu, by a tap in 3D mode, by a resting gaze in
+// VR mode: the timed episodes through "Black" (the scene chooser's exit), the
+// directed episode (one rig for both modes) through the hybrid controller, which
+// goes straight to the menu (asking for the exit interstitial: HybridSceneTest).
 TEST_P(EpisodeScene, ItsExitControlLeadsToTheMenuInBothModes) {
     const EpisodeCase& c = GetParam();
     for (bool vr : {false, true}) {
@@ -144,7 +146,9 @@ TEST_P(EpisodeScene, ItsExitControlLeadsToTheMenuInBothModes) {
             Pointer::Touch().Tap(exit);
         }
         world.RunTo(5.0);
-        EXPECT_EQ(world.Times("scene.load", "scene", "Black").size(), 1u) << world.LogText();
+        const bool throughBlack = std::string(c.next) == "Black";
+        EXPECT_EQ(world.Times("scene.load", "scene", "Black").size(), throughBlack ? 1u : 0u)
+            << world.LogText();
         world.RunTo(8.0);
         EXPECT_EQ(SceneManager::ActiveName(), "Menu");
     }
