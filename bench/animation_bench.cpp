@@ -1,6 +1,6 @@
-// Animation and audio figures: the step of 1,000 animators, of 1,000 clip
-// players on long ride clips, and of 1,000 audio sources, each with the heap
-// allocations it makes per frame in steady state (it must make none).
+// Animation and audio figures: the step of 1,000 animators, of 100 posed
+// dinosaurs, of 1,000 clip players on long ride clips, and of 1,000 audio sources, each with the
+// heap allocations it makes per frame in steady state (it must make none).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -20,6 +20,7 @@
 #include "platform/core/Registry.h"
 #include "platform/core/Script.h"
 #include "platform/core/detail/EngineAccess.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/services/Services.h"
 
 using namespace platform;
@@ -169,6 +170,51 @@ void BM_ClipPlayers(benchmark::State& state) {
     MeasureFrames(state, w, 10, [&] { system.Animate(kDt); });
 }
 BENCHMARK(BM_ClipPlayers)->Unit(benchmark::kMicrosecond);
+
+// 100 posed dinosaurs: T-rexes with their skeletons (16 pivots each), each
+// walked 2 m/s along its own line by the benchmark, a tenth of them stopping
+// to roar now and then, so the step plays stride-driven walks, roars and the
+// blends between them.
+void BM_PosedDinosaurs(benchmark::State& state) {
+    World w;
+    std::string error;
+    auto controller = AnimatorController::Parse(nlohmann::json::parse(R"({
+      "parameters": [{"name": "Roar", "type": "trigger"}],
+      "states": [{"name": "Walk", "length": 1.2, "loop": true, "tags": ["Walk"]},
+                 {"name": "Roar", "length": 3.0, "transitions": [{"to": "Walk", "exitTime": 1}]}],
+      "anyState": [{"to": "Roar", "conditions": ["Roar"], "canTransitionToSelf": false}]})"),
+                                                "PosedDino", error);
+    constexpr int kDinosaurs = 100;
+    std::vector<Animator*> animators;
+    for (int i = 0; i < kDinosaurs; ++i) {
+        SceneObject* o = SceneObject::Create("Rex" + std::to_string(i));
+        o->SetPosition({static_cast<float>(i) * 6.0f, 0.0f, 0.0f});
+        o->AddComponent<MeshRenderer>()->mesh = "models/Trex";
+        auto* a = o->AddComponent<Animator>();
+        a->controller = controller;
+        animators.push_back(a);
+    }
+    AnimationSystem& system = w.engine->System<AnimationSystem>();
+    long frame = 0;
+    auto walk = [&] {
+        for (int i = 0; i < kDinosaurs; ++i) {
+            SceneObject& o = animators[static_cast<size_t>(i)]->Owner();
+            if (animators[static_cast<size_t>(i)]->CurrentState().HasName("Walk")) {
+                o.Translate({0.0f, 0.0f, static_cast<float>(2.0 * kDt)});
+            }
+        }
+        if (frame % 30 == 0) {
+            animators[static_cast<size_t>((frame / 30 * 7) % kDinosaurs)]->SetTrigger("Roar");
+        }
+        ++frame;
+    };
+    MeasureFrames(state, w, 240, [&] {
+        walk();
+        system.Animate(kDt);
+    });
+    state.counters["dinosaurs"] = kDinosaurs;
+}
+BENCHMARK(BM_PosedDinosaurs)->Unit(benchmark::kMicrosecond);
 
 // 1,000 sources: a third looping music, a third short voices restarted when
 // they end, a third idle; volumes change now and then.

@@ -1,8 +1,8 @@
 // The collector under load: 10,000 phones of 50 events each (random batch sizes, a tenth of
-// the batches sent twice) through one collector pinned to one core, into a local ClickHouse
-// (started here, on free ports, with a data folder of its own). Reports events a second of
-// wall time, events per second of the collector's own CPU time, and the 99th percentile
-// answer time the phones saw. One iteration: the load is the measurement.
+// the batches sent twice, 1,024 phones at once) through one collector pinned to one core,
+// into a local ClickHouse (started here, on free ports, with a data folder of its own).
+// Reports events a second of wall time, events per second of the collector's own CPU time,
+// and the 99th percentile answer time the phones saw. One iteration: the load is the measurement.
 //
 //   bench_collect_bench [--benchmark_...]  (env DP_COLLECT_CORE picks the core, default 3;
 //   DP_COLLECT_PHONES the phones, default 10000)
@@ -53,7 +53,7 @@ void BM_CollectorLoad(benchmark::State& state) {
     testutil::Child collector(
         "/usr/bin/taskset",
         {"-c", core, exe, "serve", "--listen", "127.0.0.1:" + std::to_string(port), "--clickhouse",
-         ch.Url(), "--database", "bench", "--threads", "512"});
+         ch.Url(), "--database", "bench", "--threads", "1200"});
     while (collector.Out().find("listening") == std::string::npos && collector.Running()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -63,7 +63,7 @@ void BM_CollectorLoad(benchmark::State& state) {
         const double before = CpuSeconds(collector.Pid());
         auto r = testutil::RunProgram(
             exe, {"load", "--target", "http://127.0.0.1:" + std::to_string(port) + "/v1/logs",
-                  "--phones", phones, "--events", "50", "--connections", "256"});
+                  "--phones", phones, "--events", "50", "--connections", "1024"});
         cpu = CpuSeconds(collector.Pid()) - before;
         summary = nlohmann::json::parse(r.out.substr(r.out.rfind("{\"")));
         state.SetIterationTime(summary["seconds"].get<double>());

@@ -2,7 +2,9 @@
 // scene state and submit it (SceneRenderer::Render without waiting for the
 // GL to finish) at 1280 x 720, in 3D mode and in VR mode (two eyes and the
 // lens pass), for each shipped scene; the draw calls per eye; and heap
-// allocations per frame in steady state. Targets: IslandPark (the heaviest
+// allocations per frame in steady state; BM_BuildAndSubmitNoShadow the same
+// without the sun's shadow map, whose cost (the difference) is to stay within
+// 30 % of the frame's. Targets: IslandPark (the heaviest
 // scene) at most 40 us in 3D and 70 us in VR, at most 200 draw calls per eye,
 // no allocation per frame. BM_ManyMeshes/N is N mesh renderers in view (four
 // meshes, two materials): the cost per mesh submitted, at most 60 ns at 4,000.
@@ -24,6 +26,7 @@
 #include "platform/gfx/detail/GL.h"
 #include "platform/host/OffscreenContext.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Screen.h"
 #include "platform/services/Services.h"
@@ -57,7 +60,7 @@ struct SceneRun {
     bool ready = false;
     std::string error;
 
-    SceneRun(const std::string& scene, bool vr, double seconds) {
+    SceneRun(const std::string& scene, bool vr, double seconds, bool shadows = true) {
         EngineOptions o;
         o.dataDirectory = dir.Path();
         engine = std::make_unique<Engine>(std::move(o));
@@ -68,7 +71,11 @@ struct SceneRun {
         PreferenceStore::Current().SetInt("VRMode", vr ? 1 : 0);
         SceneManager::Load(scene);
         engine->RunUntil(seconds);
-        ready = renderer.Init({}, error) && target.Resize(kWidth, kHeight, error);
+        gfx::RenderOptions options;
+        if (!shadows) {
+            options.shadowDistance = 0.0f;
+        }
+        ready = renderer.Init(options, error) && target.Resize(kWidth, kHeight, error);
     }
     ~SceneRun() {
         engine->Shutdown();
@@ -77,12 +84,17 @@ struct SceneRun {
     }
 };
 
-void Measure(benchmark::State& state, const char* scene, bool vr, bool finish) {
+// How the frames go between measured draws: the same state drawn again, the
+// game run one frame, or the sun turned a little (the shadow map made anew).
+enum class Between { Nothing, GameFrame, SunTurn };
+
+void Measure(benchmark::State& state, const char* scene, bool vr, bool finish, bool shadows = true,
+             Between between = Between::Nothing) {
     if (!Graphics::Get().context) {
         state.SkipWithError(("no OpenGL ES 3.0: " + Graphics::Get().error).c_str());
         return;
     }
-    SceneRun run(scene, vr, 6.0);
+    SceneRun run(scene, vr, 6.0, shadows);
     if (!run.ready) {
         state.SkipWithError(run.error.c_str());
         return;
@@ -92,9 +104,23 @@ void Measure(benchmark::State& state, const char* scene, bool vr, bool finish) {
         run.renderer.Render(kWidth, kHeight, run.target.Framebuffer());
         glFinish();
     }
+    Light* sun = Light::Main();
+    if (between == Between::SunTurn && !sun) {
+        state.SkipWithError("the scene has no Light to turn");
+        return;
+    }
     long allocations = 0;
     long frames = 0;
     for (auto _ : state) {
+        if (between != Between::Nothing) {
+            state.PauseTiming();
+            if (between == Between::GameFrame) {
+                run.engine->Step();
+            } else {
+                sun->Owner().Rotate(glm::vec3(0.0f, (frames % 2 ? -0.05f : 0.05f), 0.0f));
+            }
+            state.ResumeTiming();
+        }
         long before = bench::Allocations();
         run.renderer.Render(kWidth, kHeight, run.target.Framebuffer());
         allocations += bench::Allocations() - before;
@@ -111,11 +137,32 @@ void Measure(benchmark::State& state, const char* scene, bool vr, bool finish) {
     state.counters["drawCallsPerEye"] = stats.drawCallsPerEye;
     state.counters["drawn"] = stats.drawn;
     state.counters["culled"] = stats.culled;
+    state.counters["shadowCasters"] = stats.shadowCasters;
+    state.counters["shadowDrawCalls"] = stats.shadowDrawCalls;
     state.counters["allocsPerFrame"] = frames ? static_cast<double>(allocations) / frames : 0.0;
 }
 
 void BM_BuildAndSubmit(benchmark::State& state, const char* scene, bool vr) {
     Measure(state, scene, vr, false);
+}
+
+// The same without the sun's shadow map: the difference is the shadow's cost.
+void BM_BuildAndSubmitNoShadow(benchmark::State& state, const char* scene, bool vr) {
+    Measure(state, scene, vr, false, false);
+}
+
+// The game run a frame between draws (what moved is drawn into the shadow
+// map again), with and without the shadow.
+void BM_RunningFrame(benchmark::State& state, const char* scene, bool vr) {
+    Measure(state, scene, vr, false, true, Between::GameFrame);
+}
+void BM_RunningFrameNoShadow(benchmark::State& state, const char* scene, bool vr) {
+    Measure(state, scene, vr, false, false, Between::GameFrame);
+}
+
+// The sun turned between draws: the whole shadow map made every frame.
+void BM_SunTurning(benchmark::State& state, const char* scene, bool vr) {
+    Measure(state, scene, vr, false, true, Between::SunTurn);
 }
 
 void BM_LlvmpipeFrame(benchmark::State& state, const char* scene, bool vr) {
@@ -183,8 +230,26 @@ BENCHMARK(BM_ManyMeshes)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 #define SCENE_BENCH(NAME)                                                                         \
     BENCHMARK_CAPTURE(BM_BuildAndSubmit, NAME##_3D, #NAME, false)->Unit(benchmark::kMicrosecond); \
     BENCHMARK_CAPTURE(BM_BuildAndSubmit, NAME##_VR, #NAME, true)->Unit(benchmark::kMicrosecond);  \
+    BENCHMARK_CAPTURE(BM_BuildAndSubmitNoShadow, NAME##_3D, #NAME, false)                         \
+        ->Unit(benchmark::kMicrosecond);                                                          \
+    BENCHMARK_CAPTURE(BM_BuildAndSubmitNoShadow, NAME##_VR, #NAME, true)                          \
+        ->Unit(benchmark::kMicrosecond);                                                          \
     BENCHMARK_CAPTURE(BM_LlvmpipeFrame, NAME##_3D, #NAME, false)->Unit(benchmark::kMillisecond);  \
     BENCHMARK_CAPTURE(BM_LlvmpipeFrame, NAME##_VR, #NAME, true)->Unit(benchmark::kMillisecond)
+
+#define SHADOW_BENCH(NAME)                                                                      \
+    BENCHMARK_CAPTURE(BM_RunningFrame, NAME##_3D, #NAME, false)->Unit(benchmark::kMicrosecond); \
+    BENCHMARK_CAPTURE(BM_RunningFrameNoShadow, NAME##_3D, #NAME, false)                         \
+        ->Unit(benchmark::kMicrosecond);                                                        \
+    BENCHMARK_CAPTURE(BM_RunningFrame, NAME##_VR, #NAME, true)->Unit(benchmark::kMicrosecond);  \
+    BENCHMARK_CAPTURE(BM_RunningFrameNoShadow, NAME##_VR, #NAME, true)                          \
+        ->Unit(benchmark::kMicrosecond);                                                        \
+    BENCHMARK_CAPTURE(BM_SunTurning, NAME##_3D, #NAME, false)->Unit(benchmark::kMicrosecond);   \
+    BENCHMARK_CAPTURE(BM_SunTurning, NAME##_VR, #NAME, true)->Unit(benchmark::kMicrosecond)
+
+SHADOW_BENCH(IslandPark);
+SHADOW_BENCH(SteelCoaster);
+SHADOW_BENCH(Menu);
 
 SCENE_BENCH(Splash);
 SCENE_BENCH(Menu);

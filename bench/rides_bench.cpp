@@ -3,7 +3,7 @@
 // from 2 s into the ride: clips, trains, wheel turns, ride events and their
 // trigger volumes, bumper-car contacts, path followers, dinosaurs' animators
 // and the ride's sounds. Target: the heaviest ride at most 150 µs per frame,
-// no heap allocation per frame.
+// no heap allocation per frame. The rides are the roster's (scenes/rides.json).
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
@@ -12,6 +12,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Pointer.h"
+#include "rides/RideTable.h"
 
 using namespace platform;
 
@@ -21,7 +22,8 @@ namespace {
 // all of it before the shortest ride ends.
 constexpr int kFrames = 3000;
 
-void BM_RideFrame(benchmark::State& state, const char* scene, const char* startButton) {
+void BM_RideFrame(benchmark::State& state, const std::string& scene,
+                  const std::string& startButton) {
     bench::BenchWorld world;
     PreferenceStore::Current().SetInt("PrefVRMode", 0);
     SceneManager::Load(scene);
@@ -39,31 +41,20 @@ void BM_RideFrame(benchmark::State& state, const char* scene, const char* startB
         static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 
-#define RIDE(name, seat)                                                    \
-    BENCHMARK_CAPTURE(BM_RideFrame, name, #name, seat "/Board/StartButton") \
-        ->Iterations(kFrames)                                               \
-        ->Unit(benchmark::kMicrosecond)
-
-RIDE(Condor, "/Coaster/Train/Cart1");
-RIDE(StegoRide, "/Coaster/Train/Cart1");
-RIDE(RollerCoaster, "/Coaster/Train/Cart1");
-RIDE(SteelCoaster, "/Coaster/Train/Cart1");
-RIDE(Wooden, "/Coaster/Train/Cart1");
-RIDE(CliffHanger, "/Coaster/Train/Cart1");
-RIDE(Airplane, "/Coaster/Train/Cart1");
-RIDE(Trebuchet, "/Trebuchet/Arm/Seat");
-RIDE(SpaceShoot, "/SpaceShoot/Seats/Seat");
-RIDE(Windseeker, "/Windseeker/Carrier/Swing/Seat");
-RIDE(TheClaw, "/TheClaw/Arm/Gondola/Seat");
-RIDE(Enterprise, "/Enterprise/Wheel/Gondola0/Seat");
-RIDE(Octopus, "/Octopus/Rotor/Arm0/Car/Seat");
-RIDE(Wipeout, "/Wipeout/Platform/Seat");
-RIDE(Troika, "/Troika/Rotor/Arm0/Star/Seat");
-RIDE(TrumbleBug, "/TrumbleBug/Tilt/Rotor/Bug0/Seat");
-RIDE(Teacup, "/Teacup/Platform/Mount0/Cup/Body/Seat");
-RIDE(Wheel, "/Wheel/Disk/Pivot0/Gondola/Cabin/Seat");
-RIDE(BumperCars, "/Arena/Cars/Rider/Seat");
-
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    for (const ridetest::Ride& ride : ridetest::kRides) {
+        benchmark::RegisterBenchmark(("BM_RideFrame/" + ride.scene).c_str(),
+                                     [ride](benchmark::State& state) {
+                                         BM_RideFrame(state, ride.scene,
+                                                      ride.seat + "/Board/StartButton");
+                                     })
+            ->Iterations(kFrames)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -17,6 +17,13 @@ function(dp_module NAME FOLDER)
     endforeach()
   else()
     list(FILTER sources EXCLUDE REGEX "/web/[^/]*\\.cpp$")
+    if(DP_FUZZ AND FOLDER STREQUAL "src/platform/io")
+      # The system's picture libraries are not instrumented, so a fuzzer learns nothing
+      # inside them: the fuzzing build decodes with the compiled-in decoder of the browser
+      # build instead, instrumented like the rest, behind the same checks.
+      list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/src/platform/io/Picture.cpp)
+      list(APPEND sources ${CMAKE_SOURCE_DIR}/src/platform/io/web/Picture.cpp)
+    endif()
   endif()
   # Test doubles (testing/ folders) are linked by the tests only, never by the
   # game: tests/CMakeLists.txt makes them a library of their own.

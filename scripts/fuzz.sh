@@ -32,9 +32,12 @@ declare -A seeds=(
   [catalogue]="$here/fuzz/seeds/catalogue"
   [data_files]="$here/fuzz/seeds/data_files"
   [picture]="$here/fuzz/seeds/picture $here/assets/crosspromotion/icons"
+  [audio_clips]="$here/fuzz/seeds/audio_clips"
+  [track_description]="$here/scenes/tracks $here/fuzz/seeds/track_description"
 )
 status=0
-for target in scene_file input_script remote_config catalogue data_files picture; do
+for target in scene_file input_script remote_config catalogue data_files picture audio_clips \
+    track_description; do
   work="$build/fuzz-work/$target"
   findings="$build/fuzz-findings/$target"
   rm -rf "$work" && mkdir -p "$work" "$findings"

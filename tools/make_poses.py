@@ -308,7 +308,7 @@ class Body:
             feet = []
             for leg, plant in zip(self.legs, g["plants"]):
                 dz, lift, u = foot_path((phase - plant) % 1.0, g, self.hip_height)
-                tilt = 25 * math.sin(math.pi * u) if u else 0.0
+                tilt = 15 * math.sin(math.pi * u) if u else 0.0
                 feet.append((dz, lift, tilt))
             sway = 5 if kind == "Walk" else 3
             self.body_waves(pose, t, head_pitch=(-2 if kind == "Walk" else 6) + 3 * math.cos(4 * math.pi * phase),
@@ -500,6 +500,9 @@ def all_clips():
             clips[name + "Jump"] = b.jump()
             clips[name + "Land"] = b.land()
             clips[name + "Crouch"] = b.land(4.0, hold=True)
+        else:
+            # A ride's "Jump" cue on an animal too big to leap: it lunges.
+            clips[name + "Jump"] = b.attack(1.8)
         if name == "Trex":
             clips[name + "Sleep"] = b.sleep()
     clips.update(pteranodon())

@@ -112,33 +112,28 @@ def generated_part(comment, objects):
 MADE = "Made by tools/ride_roster.py from scenes/rides.json: do not edit."
 
 
+def button(part, name, position, script, ride, caption, label):
+    """A placement of the ride button `part` for `ride`: its scene, picture and caption."""
+    return {"part": part, "name": name, "position": position,
+            "set": {f"{name}:{script}.sceneName": ride["scene"],
+                    f"{name}/Picture:Image.picture": ride["picture"],
+                    f"{name}/{caption}:Text.text": label}}
+
+
 def buttons(rides):
     files = {}
-    menu = []
-    for i, r in enumerate(rides):
-        name = f"RideButton{i + 1}"
-        menu.append({"part": "Menu/RideButton", "name": name, "position": menu_layout(i),
-                     "set": {f"{name}:SceneButtonInMenu.sceneName": r["scene"],
-                             f"{name}/Picture:Image.picture": r["picture"],
-                             f"{name}/Text:Text.text": r["label"]}})
+    menu = [button("Menu/RideButton", f"RideButton{i + 1}", menu_layout(i), "SceneButtonInMenu",
+                   r, "Text", r["label"]) for i, r in enumerate(rides)]
     files["scenes/parts/Menu/RideButtons.json"] = generated_part(
         "The menu's ride buttons. " + MADE, menu)
-    board = []
-    for i, r in enumerate(rides):
-        name = f"RideButton{i + 1}"
-        board.append({"part": "MenuVR/RideButton", "name": name, "position": menu_vr_layout(i),
-                      "set": {f"{name}:SceneButtonInPark.sceneName": r["scene"],
-                              f"{name}/Picture:Image.picture": r["picture"],
-                              f"{name}/Text:Text.text": r["label"]}})
+    board = [button("MenuVR/RideButton", f"RideButton{i + 1}", menu_vr_layout(i),
+                    "SceneButtonInPark", r, "Text", r["label"]) for i, r in enumerate(rides)]
     files["scenes/parts/MenuVR/RideButtons.json"] = generated_part(
         "The VR menu board's ride buttons. " + MADE, board)
     boards = [[] for _ in range(PARK_BOARDS)]
     for i, (r, (b, position)) in enumerate(zip(rides, park_layout(len(rides)))):
-        name = f"Ride{i + 1:02d}"
-        boards[b].append({"part": "IslandPark/RideButton", "name": name, "position": position,
-                          "set": {f"{name}:SceneButtonInPark.sceneName": r["scene"],
-                                  f"{name}/Picture:Image.picture": r["picture"],
-                                  f"{name}/Label:Text.text": park_label(r)}})
+        boards[b].append(button("IslandPark/RideButton", f"Ride{i + 1:02d}", position,
+                                "SceneButtonInPark", r, "Label", park_label(r)))
     for b, objects in enumerate(boards):
         files[f"scenes/parts/IslandPark/RideButtons{b + 1}.json"] = generated_part(
             f"The ride buttons of the park's board {b + 1}. " + MADE, objects)

@@ -7,10 +7,15 @@ remaining lines is a window. A line counts as repeated when it lies inside a
 window whose text occurs more than once, in any file. Prints the share of
 repeated lines over scenes/*.json and scenes/parts/**/*.json.
 
-    tools/scene_repetition.py [--window 6] [--top N] [ROOT]
+With --objects, a measure that does not depend on the files' layout: how many objects (or
+placements) of at least WINDOW lines, written one value a line, stand verbatim more than once,
+and the lines of their extra copies (an object inside a repeated one counted again).
+
+    tools/scene_repetition.py [--window 6] [--top N] [--objects] [ROOT]
 """
 import argparse
 import collections
+import json
 import pathlib
 import sys
 
@@ -54,17 +59,58 @@ def measure(files, window):
     return repeated, total, per_file
 
 
+def expanded_lines(value):
+    lines = 0
+    for raw in json.dumps(value, indent=2).splitlines():
+        line = "".join(raw.split())
+        if line and not set(line) <= BRACES:
+            lines += 1
+    return lines
+
+
+def repeated_objects(files, window):
+    counts = collections.Counter()
+    sizes = {}
+    total = 0
+
+    def visit(value):
+        if isinstance(value, dict):
+            if "name" in value or "part" in value:
+                key = json.dumps(value, sort_keys=True)
+                counts[key] += 1
+                sizes[key] = expanded_lines(value)
+            for v in value.values():
+                visit(v)
+        elif isinstance(value, list):
+            for v in value:
+                visit(v)
+
+    for f in files:
+        doc = json.loads(f.read_text(encoding="utf-8"))
+        if isinstance(doc, dict) and "objects" in doc:
+            total += expanded_lines(doc)
+            visit(doc["objects"])
+    repeated = [k for k, n in counts.items() if n > 1 and sizes[k] >= window]
+    return len(repeated), sum(sizes[k] * (counts[k] - 1) for k in repeated), total
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("root", nargs="?", default=pathlib.Path(__file__).resolve().parent.parent,
                         type=pathlib.Path)
     parser.add_argument("--window", type=int, default=6)
     parser.add_argument("--top", type=int, default=0, help="list the N files repeating most")
+    parser.add_argument("--objects", action="store_true", help="whole objects written twice")
     args = parser.parse_args()
     files = scene_files(args.root)
     if not files:
         print(f"no scene files under {args.root / 'scenes'}", file=sys.stderr)
         return 1
+    if args.objects:
+        count, lines, total = repeated_objects(files, args.window)
+        print(f"{count} objects of {args.window} or more lines written more than once; their "
+              f"extra copies: {lines} of {total} lines written one value a line")
+        return 0
     repeated, total, per_file = measure(files, args.window)
     share = 100.0 * repeated / total if total else 0.0
     print(f"{len(files)} files, {total} lines, {repeated} repeated ({share:.1f} %)")

@@ -46,15 +46,20 @@ class GroupCommit {
 
     ClickHouseAnswer Store(const std::string& rows, std::size_t count) {
         std::unique_lock lock(mutex_);
-        if (!open_) {
+        const bool opened = !open_;
+        if (opened) {
             open_ = std::make_shared<Batch>();
             open_->first = Clock::now();
         }
         std::shared_ptr<Batch> batch = open_;
         batch->rows += rows;
+        const bool filled = batch->count < maxRows_ && batch->count + count >= maxRows_;
         batch->count += count;
-        wake_.notify_all();
-        done_.wait(lock, [&] { return batch->done; });
+        // The flushers need to hear only of a new batch (its clock starts) and a full one.
+        if (opened || filled) {
+            wake_.notify_all();
+        }
+        batch->stored.wait(lock, [&] { return batch->done; });
         return batch->answer;
     }
 
@@ -65,6 +70,8 @@ class GroupCommit {
         Clock::time_point first;
         bool done = false;
         ClickHouseAnswer answer;
+        // Its own requests wait here, so that an insert wakes only those it carried.
+        std::condition_variable stored;
     };
 
     void Flush() {
@@ -90,7 +97,7 @@ class GroupCommit {
             lock.lock();
             batch->answer = std::move(answer);
             batch->done = true;
-            done_.notify_all();
+            batch->stored.notify_all();
         }
     }
 
@@ -100,7 +107,6 @@ class GroupCommit {
     Clock::duration maxWait_;
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::condition_variable done_;
     std::shared_ptr<Batch> open_;
     bool stopping_ = false;
     std::vector<std::thread> flushers_;

@@ -46,24 +46,45 @@ std::size_t Depth(std::string_view body, std::size_t limit) {
     return deepest;
 }
 
-const json& Member(const json& object, const char* name, const std::string& where) {
+// Where in the body a value stands ("resourceLogs[0].scopeLogs[1].logRecords[3]"), spelt out
+// only when a fault is reported: a body that passes costs no text.
+struct Where {
+    const Where* parent = nullptr;
+    const char* member = nullptr;
+    long index = -1;
+
+    std::string Str() const {
+        std::string text = parent ? parent->Str() : std::string();
+        if (member) {
+            if (!text.empty()) {
+                text += '.';
+            }
+            text += member;
+        }
+        if (index >= 0) {
+            text += "[" + std::to_string(index) + "]";
+        }
+        return text.empty() ? "the body" : text;
+    }
+};
+
+const json& Member(const json& object, const char* name, const Where& where) {
     static const json missing;
     if (!object.is_object()) {
-        throw Fault{where + " must be an object"};
+        throw Fault{where.Str() + " must be an object"};
     }
     const auto found = object.find(name);
     return found == object.end() ? missing : *found;
 }
 
-const json& ArrayMember(const json& object, const char* name, const std::string& where,
-                        bool required) {
+const json& ArrayMember(const json& object, const char* name, const Where& where, bool required) {
     const json& value = Member(object, name, where);
     if (value.is_null() && !required) {
         static const json empty = json::array();
         return empty;
     }
     if (!value.is_array()) {
-        throw Fault{where + "." + name + " must be an array"};
+        throw Fault{Where{&where, name}.Str() + " must be an array"};
     }
     return value;
 }
@@ -91,28 +112,28 @@ std::optional<std::int64_t> Integer(const json& value) {
     return std::nullopt;
 }
 
-std::string Text(const json& any, const std::string& where, std::size_t most, bool required) {
+std::string Text(const json& any, const Where& where, std::size_t most, bool required) {
     const json& value = any.is_object() && any.contains("stringValue") ? any["stringValue"] : any;
     if (value.is_null() && !required) {
         return {};
     }
     if (!value.is_string()) {
-        throw Fault{where + " must be a stringValue"};
+        throw Fault{where.Str() + " must be a stringValue"};
     }
     const std::string& text = value.get_ref<const std::string&>();
     if (required && text.empty()) {
-        throw Fault{where + " must not be empty"};
+        throw Fault{where.Str() + " must not be empty"};
     }
     if (text.size() > most) {
-        throw Fault{where + " is longer than " + std::to_string(most) + " bytes"};
+        throw Fault{where.Str() + " is longer than " + std::to_string(most) + " bytes"};
     }
     return text;
 }
 
-void CheckId(const std::string& id, const std::string& where) {
+void CheckId(const std::string& id, const Where& where) {
     for (const unsigned char c : id) {
         if (!std::isalnum(c) && c != '-' && c != '_') {
-            throw Fault{where + " may hold only letters, digits, '-' and '_'"};
+            throw Fault{where.Str() + " may hold only letters, digits, '-' and '_'"};
         }
     }
 }
@@ -139,40 +160,40 @@ Decoded DecodeOtlpLogs(std::string_view body, std::int64_t receivedUnix,
         if (document.is_discarded()) {
             throw Fault{"the body is not JSON"};
         }
-        const json& resources = ArrayMember(document, "resourceLogs", "the body", true);
+        const json& resources = ArrayMember(document, "resourceLogs", Where{}, true);
         for (std::size_t r = 0; r < resources.size(); ++r) {
-            const std::string rw = "resourceLogs[" + std::to_string(r) + "]";
+            const Where rw{nullptr, "resourceLogs", static_cast<long>(r)};
+            const Where rr{&rw, "resource"};
             const json& resource = Member(resources[r], "resource", rw);
             std::string installId;
             std::string version;
             if (!resource.is_null()) {
-                const json& attributes =
-                    ArrayMember(resource, "attributes", rw + ".resource", false);
+                const json& attributes = ArrayMember(resource, "attributes", rr, false);
                 for (std::size_t a = 0; a < attributes.size(); ++a) {
-                    const std::string aw = rw + ".resource.attributes[" + std::to_string(a) + "]";
+                    const Where aw{&rr, "attributes", static_cast<long>(a)};
                     const json& key = Member(attributes[a], "key", aw);
                     if (!key.is_string()) {
-                        throw Fault{aw + ".key must be a string"};
+                        throw Fault{aw.Str() + ".key must be a string"};
                     }
                     if (key == "dinopark.install_id") {
-                        installId = Text(Member(attributes[a], "value", aw), aw + ".value",
+                        installId = Text(Member(attributes[a], "value", aw), Where{&aw, "value"},
                                          limits.maxIdBytes, true);
-                        CheckId(installId, aw + ".value");
+                        CheckId(installId, Where{&aw, "value"});
                     } else if (key == "service.version") {
-                        version = Text(Member(attributes[a], "value", aw), aw + ".value",
+                        version = Text(Member(attributes[a], "value", aw), Where{&aw, "value"},
                                        limits.maxIdBytes, false);
                     }
                 }
             }
             if (installId.empty()) {
-                throw Fault{rw + ".resource has no attribute dinopark.install_id"};
+                throw Fault{rr.Str() + " has no attribute dinopark.install_id"};
             }
             const json& scopes = ArrayMember(resources[r], "scopeLogs", rw, false);
             for (std::size_t s = 0; s < scopes.size(); ++s) {
-                const std::string sw = rw + ".scopeLogs[" + std::to_string(s) + "]";
+                const Where sw{&rw, "scopeLogs", static_cast<long>(s)};
                 const json& records = ArrayMember(scopes[s], "logRecords", sw, false);
                 for (std::size_t l = 0; l < records.size(); ++l) {
-                    const std::string lw = sw + ".logRecords[" + std::to_string(l) + "]";
+                    const Where lw{&sw, "logRecords", static_cast<long>(l)};
                     if (++out.count > limits.maxRecords) {
                         throw Fault{"more than " + std::to_string(limits.maxRecords) +
                                     " log records in one request"};
@@ -181,12 +202,12 @@ Decoded DecodeOtlpLogs(std::string_view body, std::int64_t receivedUnix,
                     const std::optional<std::int64_t> nanos =
                         Integer(Member(record, "timeUnixNano", lw));
                     if (!nanos || *nanos < 0) {
-                        throw Fault{lw + ".timeUnixNano must be a non-negative integer"};
+                        throw Fault{lw.Str() + ".timeUnixNano must be a non-negative integer"};
                     }
                     const std::int64_t seconds = *nanos / 1'000'000'000;
                     // What the table's time column holds: up to the year 2105.
                     if (seconds < 1 || seconds > 4'291'747'199) {
-                        throw Fault{lw + ".timeUnixNano is outside 1970 to 2105"};
+                        throw Fault{lw.Str() + ".timeUnixNano is outside 1970 to 2105"};
                     }
                     std::string name;
                     std::string session;
@@ -195,47 +216,47 @@ Decoded DecodeOtlpLogs(std::string_view body, std::int64_t receivedUnix,
                     std::optional<std::int64_t> seq;
                     const json& attributes = ArrayMember(record, "attributes", lw, false);
                     for (std::size_t a = 0; a < attributes.size(); ++a) {
-                        const std::string aw = lw + ".attributes[" + std::to_string(a) + "]";
+                        const Where aw{&lw, "attributes", static_cast<long>(a)};
                         const json& key = Member(attributes[a], "key", aw);
                         if (!key.is_string()) {
-                            throw Fault{aw + ".key must be a string"};
+                            throw Fault{aw.Str() + ".key must be a string"};
                         }
                         const json& v = Member(attributes[a], "value", aw);
                         const std::string& k = key.get_ref<const std::string&>();
                         if (k == "event.name") {
-                            name = Text(v, aw + ".value", limits.maxNameBytes, true);
+                            name = Text(v, Where{&aw, "value"}, limits.maxNameBytes, true);
                         } else if (k == "dinopark.session_id") {
-                            session = Text(v, aw + ".value", limits.maxIdBytes, false);
-                            CheckId(session, aw + ".value");
+                            session = Text(v, Where{&aw, "value"}, limits.maxIdBytes, false);
+                            CheckId(session, Where{&aw, "value"});
                         } else if (k == "dinopark.seq") {
                             seq = v.is_object() && v.contains("intValue") ? Integer(v["intValue"])
                                                                           : std::nullopt;
                             if (!seq || *seq < 1) {
-                                throw Fault{aw + ".value must be an intValue of at least 1"};
+                                throw Fault{aw.Str() + ".value must be an intValue of at least 1"};
                             }
                         } else if (k == "dinopark.param") {
-                            param = Text(v, aw + ".value", limits.maxNameBytes, false);
+                            param = Text(v, Where{&aw, "value"}, limits.maxNameBytes, false);
                         } else if (k == "dinopark.value") {
                             if (v.is_object() && v.contains("intValue")) {
                                 const std::optional<std::int64_t> number = Integer(v["intValue"]);
                                 if (!number) {
-                                    throw Fault{aw + ".value.intValue must be an integer"};
+                                    throw Fault{aw.Str() + ".value.intValue must be an integer"};
                                 }
                                 value = std::to_string(*number);
                             } else {
-                                value = Text(v, aw + ".value", limits.maxValueBytes, false);
+                                value = Text(v, Where{&aw, "value"}, limits.maxValueBytes, false);
                             }
                         }
                     }
                     if (name.empty()) {
                         const json& bodyValue = Member(record, "body", lw);
                         if (bodyValue.is_null()) {
-                            throw Fault{lw + " has no attribute event.name"};
+                            throw Fault{lw.Str() + " has no attribute event.name"};
                         }
-                        name = Text(bodyValue, lw + ".body", limits.maxNameBytes, true);
+                        name = Text(bodyValue, Where{&lw, "body"}, limits.maxNameBytes, true);
                     }
                     if (!seq) {
-                        throw Fault{lw + " has no attribute dinopark.seq"};
+                        throw Fault{lw.Str() + " has no attribute dinopark.seq"};
                     }
                     const json row = {{"time", seconds},
                                       {"install_id", installId},

@@ -1,5 +1,6 @@
 #include "app/runner/Runner.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 
@@ -14,6 +15,7 @@
 #include "platform/core/Paths.h"
 #include "platform/core/PreferenceStore.h"
 #include "platform/core/SceneFile.h"
+#include "platform/core/SceneParts.h"
 #include "platform/core/Utf8.h"
 #include "platform/io/Picture.h"
 #include "platform/mesh/MeshLibrary.h"
@@ -125,7 +127,35 @@ int CheckCommand(const std::vector<std::string>& paths) {
         }
         problems += found.size();
     }
-    std::cerr << files.size() << " scene files checked, " << problems << " problems\n";
+    size_t parts = 0;
+    if (paths.empty()) {
+        // Every part on its own too, so a part no scene places yet is checked as well: its
+        // file, the parts it places and its overrides (its objects are checked where placed).
+        const auto dir = platform::Paths::Scenes() / "parts";
+        std::vector<std::filesystem::path> partFiles;
+        std::error_code ec;
+        for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
+             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+            if (it->is_regular_file() && it->path().extension() == ".json") {
+                partFiles.push_back(it->path());
+            }
+        }
+        std::sort(partFiles.begin(), partFiles.end());
+        for (auto& file : partFiles) {
+            auto name = std::filesystem::relative(file, dir).replace_extension().generic_string();
+            nlohmann::json document = {{"objects", {{{"part", name}}}}};
+            std::vector<platform::SceneProblem> found;
+            platform::SceneParts::Expand(document, file.string(), dir, found);
+            for (auto& p : found) {
+                std::cout << platform::ValidUtf8(p.ToString()) << "\n";
+            }
+            problems += found.size();
+            ++parts;
+        }
+    }
+    std::cerr << files.size() << " scene files"
+              << (parts ? " and " + std::to_string(parts) + " parts" : "") << " checked, "
+              << problems << " problems\n";
     return problems ? 1 : 0;
 }
 

@@ -96,6 +96,8 @@ void PreferenceSwitch::Switch() {
         return;
     }
     PreferenceStore::Current().SetInt(key, On() ? 0 : 1);
+    // Saved at once: a choice about what is sent must outlive a run that is killed.
+    PreferenceStore::Current().Save();
     Refresh();
 }
 

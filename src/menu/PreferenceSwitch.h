@@ -1,10 +1,9 @@
 #pragma once
 // A switch of the settings panel on one preference that holds 1 or 0:
 // choosing it (a tap, or the gaze's dwell through the control beside it)
-// flips the value, stores it and rewrites its label in the menu's language,
-// "Comfort vignette: on", "Turning: snap", "Send usage statistics: off".
-// The preferences it knows, each with the value it has before anything is
-// stored:
+// flips the value, stores it (saving the store at once) and rewrites its label in the menu's
+// language, "Comfort vignette: on", "Turning: snap", "Send usage statistics: off". The preferences
+// it knows, each with the value it has before anything is stored:
 //   "PrefComfortVignette"      1  the VR view narrows while the player is moved
 //   "PrefSnapTurn"             1  the stick turns the VR view in 30 degree steps (0: smoothly)
 //   "PrefSendUsageStatistics"  1  usage statistics are sent

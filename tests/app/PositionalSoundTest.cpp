@@ -66,8 +66,10 @@ TEST(PositionalSoundTest, TheMusicIsCentred) {
     EXPECT_NEAR(musicL, musicR, 0.05);
 }
 
+// In the paddock episode the T-rex comes straight at the rider; the other episodes'
+// animals call from where they stand, mostly off to one side.
 TEST(PositionalSoundTest, EpisodesAreBalancedWhenNothingStandsOffCentre) {
-    for (const char* episode : {"Epizode3", "Epizode4", "Epizode10"}) {
+    for (const char* episode : {"Epizode3"}) {
         SCOPED_TRACE(episode);
         const Recording heard = Record(episode, 25);
         const auto [l, r] = heard.Level(0.0, 25.0);

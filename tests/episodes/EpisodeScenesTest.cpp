@@ -96,7 +96,7 @@ TEST_P(EpisodeScene, HasACameraDinosaursAndEndsOnItsClock) {
     world.LoadShipped(c.scene);
     world.RunTo(1.0);
     ASSERT_NE(Camera::Main(), nullptr) << "the rider sees the episode";
-    SceneObject* ground = SceneObject::FindByPath("/Scenery/Ground");
+    SceneObject* ground = SceneObject::FindByPath("/Land/Earth");
     ASSERT_NE(ground, nullptr) << "the rider sees the ground";
     EXPECT_NE(ground->GetComponent<MeshRenderer>(), nullptr);
     EXPECT_FALSE(c.dinosaurs.empty()) << "every episode has its dinosaurs";

@@ -63,7 +63,7 @@ Look LookOf(SceneObject& dino) {
     Look look;
     look.position = dino.Position();
     std::function<void(SceneObject*, const std::string&)> walk = [&](SceneObject* o,
-                                                                   const std::string& at) {
+                                                                     const std::string& at) {
         for (size_t i = 0; i < o->ChildCount(); ++i) {
             SceneObject* c = o->Child(i);
             look.pivots[at + c->Name()] = c->LocalRotation();

@@ -304,12 +304,14 @@ TEST(PlaySoundTest, ShippedEpisodeCallsOutUntilItEnds) {
     world.LoadShipped("Epizode3");
     ASSERT_NE(PlaySound::Instance(), nullptr);
     world.RunTo(26.5);
-    ExpectHeard(world, "Voices/TRexRoarPosition", {{14, "TRexWeakRoar"}, {26, "TRexRoar"}}, 26.5);
-    ExpectHeard(world, "Voices/SpinozaurPosition", {{10, "Spinozaur"}, {20, "Spinozaur"}}, 26.5);
-    ExpectHeard(world, "Voices/Tropog1", {{3, "Fly1"}, {23, "Fly2"}}, 26.5);
-    ExpectHeard(world, "Voices/TriceMatka2Pos",
-                {{2, "TricesMatka2"}, {12, "TricesMatka1"}, {21.3, "TricesMatka2"}}, 26.5);
-    ExpectHeard(world, "ParasaurVoice", {{9, "ParasaurSound"}, {18, "ParasaurSound"}}, 26.5);
+    // The paddock's T-rex calls from its own voice as it comes; the animals this
+    // episode does not show have no clip and stay silent.
+    ExpectHeard(world, "TrexRoarer/Voice", {{14, "TRexWeakRoar"}, {26, "TRexRoar"}}, 26.5);
+    for (const char* silent :
+         {"Voices/TRexRoarPosition", "Voices/SpinozaurPosition", "Voices/Tropog1",
+          "Voices/TriceMatka2Pos", "Voices/BrachioPosition", "Voices/TriceStaryPosition"}) {
+        ExpectHeard(world, silent, {}, 26.5);
+    }
     world.RunTo(27.5);
     ASSERT_EQ(world.Times("scene.active", "scene", "Black").size(), 1u);
     const size_t left = world.trace.Events().size();

@@ -37,9 +37,12 @@ class MissingPlaces {
     }
 
     // Plays `clip` on the source of `place` from its start, cutting off its clip.
+    // A scene that leaves the clip unset keeps that animal silent: nothing plays
+    // and the place keeps what it was playing.
     void PlayClipOn(const platform::Ref<platform::SceneObject>& place, const char* field,
                     const platform::AudioClip* clip) {
-        if (platform::AudioSource* source = SourceAt(place, field)) {
+        platform::AudioSource* source = SourceAt(place, field);
+        if (source && clip) {
             source->clip = clip;
             source->Play();
         }

@@ -4,6 +4,7 @@
 // (SceneRenderer.h) sorts, culls and submits. Nothing here touches GL, so a
 // frame's list can be checked without a context. Meshes and textures appear
 // as handles that the backend gives out through DrawResources.
+#include <compare>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
@@ -30,6 +31,9 @@ struct DrawItem {
     bool sorted = false;
     // Casts a shadow in the sun's shadow map (opaque and lit).
     bool castsShadow = false;
+    // Placed or shaped otherwise than at the last fill (or new there): the
+    // shadow map keeps what stood still and draws only what moved again.
+    bool moved = true;
     int order = 0;  // the renderer's sorting order
     int layer = 0;  // its object's layer, for the cameras' cull distances
     // When the renderer became live (scene order for what was there when the
@@ -41,6 +45,20 @@ struct DrawItem {
     glm::vec3 centre{0.0f};                         // bounding sphere, world units
     float radius = 0.0f;
 };
+
+// The order opaque draws are batched in: lit before unlit, then by mesh, by
+// texture, and by sequence among equals.
+struct BatchKey {
+    bool unlit = false;
+    std::uint32_t mesh = 0;
+    std::uint32_t texture = 0;
+    std::uint64_t sequence = 0;
+    auto operator<=>(const BatchKey&) const = default;
+};
+
+inline BatchKey BatchKeyOf(const DrawItem& item) {
+    return {item.unlit, item.mesh, item.texture, item.sequence};
+}
 
 // The scene's sun: where its light goes, its colour and the ambient light.
 struct DrawSun {

@@ -15,6 +15,11 @@ struct RenderOptions {
     // screen behind them (landscape): where each lens sits over its half.
     float lensSeparation = 0.064f;
     float screenWidth = 0.12f;
+    // The sun's shadow: texels along each side of its one map, and the
+    // distance from the main camera (metres) within which shadows fall,
+    // fading out over its last fifth; 0 draws no shadows.
+    int shadowMapSize = 2048;
+    float shadowDistance = 60.0f;
 
     // Where the left lens's centre falls across the left half of the screen:
     // -1 the screen's left edge, 0 the half's middle, 1 the screen's middle
@@ -29,8 +34,9 @@ struct RenderOptions {
 };
 
 // What one frame cost: draw calls in all and per eye (the whole view in 3D
-// mode), renderers drawn and left out by culling, and the canvases whose
-// geometry had to be made again.
+// mode; the shadow map's are counted once, in all only), renderers drawn and
+// left out by culling, those drawn into the shadow map, and the canvases
+// whose geometry had to be made again.
 struct FrameStats {
     int drawCalls = 0;
     int drawCallsPerEye = 0;
@@ -38,6 +44,8 @@ struct FrameStats {
     int culled = 0;
     int views = 0;
     int interfaceRemakes = 0;
+    int shadowCasters = 0;
+    int shadowDrawCalls = 0;
 };
 
 }  // namespace platform::gfx

@@ -53,10 +53,9 @@ struct Record {
     glm::vec4 tint{1.0f};
     glm::vec4 uvTransform{1.0f, 1.0f, 0.0f, 0.0f};
     bool materialUnlit = false;
-    // The batch key as last emitted.
-    bool unlit = false;
-    std::uint32_t keyMesh = 0;
-    std::uint32_t keyTexture = 0;
+    glm::mat4 lastModel{0.0f};  // as last emitted
+    std::uint32_t lastMesh = 0;
+    BatchKey key;  // as last emitted
 };
 
 struct CanvasEntry {
@@ -207,20 +206,8 @@ void SceneDrawLists::Lists::Refresh(Record& r, DrawResources& resources) {
 }
 
 void SceneDrawLists::Lists::SortOrder() {
-    std::sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
-        const Record& x = slots[a];
-        const Record& y = slots[b];
-        if (x.unlit != y.unlit) {
-            return x.unlit < y.unlit;
-        }
-        if (x.keyMesh != y.keyMesh) {
-            return x.keyMesh < y.keyMesh;
-        }
-        if (x.keyTexture != y.keyTexture) {
-            return x.keyTexture < y.keyTexture;
-        }
-        return x.sequence < y.sequence;
-    });
+    std::sort(order.begin(), order.end(),
+              [this](std::uint32_t a, std::uint32_t b) { return slots[a].key < slots[b].key; });
 }
 
 void SceneDrawLists::Lists::MarkNested() {
@@ -316,10 +303,9 @@ void SceneDrawLists::Fill(DrawList& list, DrawResources& resources) {
             item.unlit = true;
             item.texture = resources.White();
         }
-        if (item.unlit != r.unlit || item.mesh != r.keyMesh || item.texture != r.keyTexture) {
-            r.unlit = item.unlit;
-            r.keyMesh = item.mesh;
-            r.keyTexture = item.texture;
+        item.sequence = r.sequence;
+        if (BatchKeyOf(item) != r.key) {
+            r.key = BatchKeyOf(item);
             keysChanged = true;
         }
         if (item.tint.a <= 0.0f) {
@@ -330,8 +316,10 @@ void SceneDrawLists::Fill(DrawList& list, DrawResources& resources) {
         item.sorted = item.tint.a < 0.999f || item.order != 0;
         item.castsShadow = !item.sorted && !item.unlit;
         item.layer = object.Layer();
-        item.sequence = r.sequence;
         item.model = object.LocalToWorld();
+        item.moved = item.model != r.lastModel || item.mesh != r.lastMesh;
+        r.lastModel = item.model;
+        r.lastMesh = item.mesh;
         item.centre = glm::vec3(item.model * glm::vec4(r.meshInfo.centre, 1.0f));
         float scale = std::max({glm::dot(glm::vec3(item.model[0]), glm::vec3(item.model[0])),
                                 glm::dot(glm::vec3(item.model[1]), glm::vec3(item.model[1])),

@@ -20,6 +20,8 @@
 #include "platform/gfx/detail/QuadBatch.h"
 #include "platform/gfx/detail/ShaderProgram.h"
 #include "platform/gfx/detail/Shaders.h"
+#include "platform/gfx/detail/ShadowFit.h"
+#include "platform/gfx/detail/ShadowMap.h"
 #include "platform/gfx/detail/TextureCache.h"
 #include "platform/gfx/detail/UIPass.h"
 #include "platform/render/Camera.h"
@@ -121,6 +123,14 @@ struct SceneRenderer::State final : DrawResources {
           uAmbient = -1, uCameraPosition = -1, uFogColor = -1, uFogRange = -1;
     GLint uSkyInverse = -1, uSkyZenith = -1, uSkyHorizon = -1, uSkyGround = -1;
     GLint uLensEye = -1, uLensCoefficients = -1, uLensAspect = -1, uLensCentre = -1;
+    GLint uShadowMap = -1, uShadowMatrix = -1, uShadowParams = -1, uShadowTexel = -1;
+    detail::ShadowMap shadow;
+    detail::ShadowView shadowView;
+    float shadowDistance = 0.0f;
+    bool shadowOn = false;
+    bool hasShadowCentre = false;
+    glm::vec3 shadowCentre{0.0f};
+    glm::vec3 shadowSun{0.0f};
 
     MeshInfo Mesh(const std::shared_ptr<const platform::Mesh>& mesh) override {
         return meshes->For(mesh);
@@ -171,7 +181,7 @@ bool SceneRenderer::Init(const RenderOptions& options, std::string& error) {
     if (!s.meshProgram.Build("mesh", detail::kMeshVertex, detail::kMeshFragment, error) ||
         !s.skyProgram.Build("sky", detail::kFullViewVertex, detail::kSkyFragment, error) ||
         !s.lensProgram.Build("lens", detail::kFullViewVertex, detail::kLensFragment, error) ||
-        !s.quads.Init(error)) {
+        !s.quads.Init(error) || !s.shadow.Init(error)) {
         return false;
     }
     GLuint mp = s.meshProgram.Id();
@@ -184,6 +194,10 @@ bool SceneRenderer::Init(const RenderOptions& options, std::string& error) {
     s.uCameraPosition = glGetUniformLocation(mp, "uCameraPosition");
     s.uFogColor = glGetUniformLocation(mp, "uFogColor");
     s.uFogRange = glGetUniformLocation(mp, "uFogRange");
+    s.uShadowMap = glGetUniformLocation(mp, "uShadowMap");
+    s.uShadowMatrix = glGetUniformLocation(mp, "uShadowMatrix");
+    s.uShadowParams = glGetUniformLocation(mp, "uShadowParams");
+    s.uShadowTexel = glGetUniformLocation(mp, "uShadowTexel");
     s.uSkyInverse = s.skyProgram.Uniform("uInverseViewProjection");
     s.uSkyZenith = s.skyProgram.Uniform("uZenith");
     s.uSkyHorizon = s.skyProgram.Uniform("uHorizon");
@@ -276,18 +290,7 @@ void SceneRenderer::State::DrawMeshes(const View& view, const glm::vec3& fogColo
     // The scene side hands the opaque ones over in batch order in a steady
     // frame: checking that is linear, sorting only when something changed.
     auto batchOrder = [&items](uint32_t a, uint32_t b) {
-        const DrawItem& x = items[a];
-        const DrawItem& y = items[b];
-        if (x.unlit != y.unlit) {
-            return x.unlit < y.unlit;
-        }
-        if (x.mesh != y.mesh) {
-            return x.mesh < y.mesh;
-        }
-        if (x.texture != y.texture) {
-            return x.texture < y.texture;
-        }
-        return x.sequence < y.sequence;
+        return BatchKeyOf(items[a]) < BatchKeyOf(items[b]);
     };
     if (!std::is_sorted(opaque.begin(), opaque.end(), batchOrder)) {
         std::sort(opaque.begin(), opaque.end(), batchOrder);
@@ -341,6 +344,14 @@ void SceneRenderer::State::DrawMeshes(const View& view, const glm::vec3& fogColo
     glUniform3fv(uCameraPosition, 1, glm::value_ptr(view.position));
     glUniform3fv(uFogColor, 1, glm::value_ptr(fogColor));
     glUniform2fv(uFogRange, 1, glm::value_ptr(fogRange));
+    const float texel = 1.0f / static_cast<float>(std::max(shadow.Size(), 1));
+    glUniformMatrix4fv(uShadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowView.toMap));
+    glUniform4f(uShadowParams, shadowView.texel, shadowDistance * 0.8f, shadowDistance,
+                shadowOn ? 1.0f : 0.0f);
+    glUniform2f(uShadowTexel, texel, texel);
+    glUniform1i(uShadowMap, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadow.Texture());
     glActiveTexture(GL_TEXTURE0);
     for (size_t b = 0; b < batches.size(); ++b) {
         const Batch& batch = batches[b];
@@ -602,18 +613,45 @@ void SceneRenderer::State::Draw(int width, int height, GLuint framebuffer,
     s.scene.Fill(s.list, s);
     s.textures->Sweep();
     s.meshes->Sweep();
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glViewport(0, 0, width, height);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     const Camera* main = Camera::Main();
     if (main && !main->IsActiveAndEnabled()) {
         main = nullptr;
     }
+    const bool stereo = (given || VRSettings::IsVRActive()) && main;
+    s.shadowOn = false;
+    if (main && s.options.shadowDistance > 0.0f) {
+        // One map for the frame and both eyes, around the main camera; it
+        // moves only once the camera has gone a tenth of the shadow distance.
+        const float distance = std::min(s.options.shadowDistance, main->farClipPlane);
+        const float margin = distance * 0.1f;
+        const glm::vec3 at = main->Owner().Position();
+        if (!s.hasShadowCentre || glm::distance(at, s.shadowCentre) > margin ||
+            s.shadowSun != s.list.sun.direction || s.shadowDistance != distance) {
+            s.shadowCentre = at;
+            s.shadowSun = s.list.sun.direction;
+            s.hasShadowCentre = true;
+        }
+        detail::ShadowFitInput fit;
+        fit.centre = s.shadowCentre;
+        fit.distance = distance;
+        fit.margin = margin;
+        fit.sunDirection = s.list.sun.direction;
+        fit.mapSize = s.options.shadowMapSize;
+        s.shadowView = detail::FitShadow(fit);
+        s.shadowDistance = distance;
+        s.shadowOn =
+            s.shadow.Render(s.list, *s.meshes, s.shadowView, s.options.shadowMapSize, s.stats);
+    }
+
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, width, height);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
     const glm::vec2 screen(width, height);
     detail::UIPass& ui = *s.ui;
-    if ((given || VRSettings::IsVRActive()) && main) {
+    if (stereo) {
         s.DrawEyes(*main, width, height, framebuffer, given);
     } else {
         for (const Camera* camera : s.list.cameras) {
@@ -646,7 +684,7 @@ void SceneRenderer::State::Draw(int width, int height, GLuint framebuffer,
     s.remakesBefore = ui.Remakes();
     ui.EndFrame();
     glDisable(GL_BLEND);
-    s.stats.drawCalls = s.meshCalls + s.quads.DrawCalls();
+    s.stats.drawCalls = s.meshCalls + s.quads.DrawCalls() + s.stats.shadowDrawCalls;
 }
 
 }  // namespace platform::gfx

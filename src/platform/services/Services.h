@@ -63,7 +63,8 @@ class Services {
     // Moves the services' own clocks by `seconds` of unscaled game time; once per frame.
     static void Tick(double seconds);
     // Completes the local work asked of services already in use (see
-    // RemoteConfigService::Pump); once per frame, on the game thread.
+    // RemoteConfigService::Pump) and the analytics' upkeep (AnalyticsService::Pump); once
+    // per frame, on the game thread.
     static void Pump();
     // Destroys every service and forgets the settings.
     static void Reset();

@@ -31,7 +31,13 @@ void VRInput::PressButton() {
 }
 
 void VRInput::ReleaseButton() {
-    detail::GazeSystem::Get().ButtonDown(false);
+    detail::GazeSystem& system = detail::GazeSystem::Get();
+    if (system.HoldRecentered()) {
+        // A hold that recentred is no press of what the gaze rests on: the
+        // pointer lets go of it first, so the release clicks nothing.
+        Pointer::Gaze().MoveTo(nullptr);
+    }
+    system.ButtonDown(false);
     Pointer::Gaze().Release();
 }
 

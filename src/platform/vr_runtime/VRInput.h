@@ -18,7 +18,8 @@
 // the turns of the stick's sideways push: snap turns of kSnapDegrees each
 // time the push passes half way (the preference "PrefSnapTurn", 1 by
 // default), else a smooth turn of kSmoothDegreesPerSecond at a full push.
-// Holding the viewer's button kRecenterHoldSeconds (unscaled) recenters.
+// Holding the viewer's button kRecenterHoldSeconds (unscaled) recenters; its
+// release then clicks nothing.
 // The reticle's distance is that of the gaze's hit point: the ray's, or for a
 // gaze target, where the view's centre line meets the target's plane, so
 // that both eyes see the dot on the same point of a near board.

@@ -198,6 +198,21 @@ TEST(ScenePartsTest, CheckReportsAWrongOverrideOnceAndPassesAGoodScene) {
     EXPECT_EQ(r.out, bad.string() +
                          ": /[Bell]: part \"Bell\": override \"Bell/Wick:AudioSource.volume\": no "
                          "object \"Bell/Wick\" in the part\n");
+    // Without files, every scene of the table and every part: a part no scene places yet
+    // (here one whose override misses) and the cycle of Loop/A and Loop/B.
+    parts.Write("Tower", R"({"objects": [{"name": "Tower", "children": [
+        {"part": "Bell", "set": {"Bell/Tongue:AudioSource.volume": 1}}]}]})");
+    testutil::Process all(DP_DINOPARK_EXE, {"check"}, env);
+    r = all.Wait(60.0);
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    const auto folder = parts.Folder().string();
+    EXPECT_EQ(r.out,
+              folder + "/Loop/A.json: /A/B/[Loop/A]: parts place each other in a cycle: " +
+                  "Loop/A -> Loop/B -> Loop/A\n" + folder +
+                  "/Loop/B.json: /B/A/[Loop/B]: parts place each other in a cycle: " +
+                  "Loop/B -> Loop/A -> Loop/B\n" + folder +
+                  "/Tower.json: /Tower/[Bell]: part \"Bell\": override " +
+                  "\"Bell/Tongue:AudioSource.volume\": no object \"Bell/Tongue\" in the part\n");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -241,13 +242,17 @@ TEST_F(InputScriptTest, HoldingTheViewersButtonTwoSecondsRecenters) {
     VRSettings::LoadDeviceByName("cardboard");
     VRSettings::SetEnabled(true);
     Play(R"([{"at": 0.1, "head": {"yaw": 40}}, {"at": 0.2, "press": "Sign"},
-             {"at": 1.9, "release": true}, {"at": 2.0, "press": "Sign"}])");
+             {"at": 1.9, "release": true}, {"at": 2.0, "press": "Sign"},
+             {"at": 4.5, "release": true}])");
     world.RunUntil(3.9);
     EXPECT_TRUE(world.trace.Named("vr.recenter").empty())
         << "1.7 s and 1.9 s are not held long enough";
-    world.RunUntil(4.1);
+    const auto clicks = [&] { return std::count(log.begin(), log.end(), "Sign.click"); };
+    EXPECT_EQ(clicks(), 1) << "the short hold is a click";
+    world.RunUntil(4.6);
     ASSERT_EQ(world.trace.Named("vr.recenter").size(), 1u);
     EXPECT_FLOAT_EQ(VRInput::ViewYawOffset(), -40.0f);
+    EXPECT_EQ(clicks(), 1) << "the hold that recentred clicks nothing";
 }
 
 }  // namespace

@@ -10,7 +10,8 @@ namespace platform::gfx::detail {
 // Meshes, instanced: per vertex position, normal, colour and texture
 // coordinate; per instance the model matrix (four columns), a tint and the
 // texture's scale (xy) and offset (zw). Lit by one sun and ambient light,
-// faded by distance into the horizon's colour.
+// the sun's light taken away where the shadow map says something lies
+// between it and the point, faded by distance into the horizon's colour.
 inline const char* kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -47,6 +48,7 @@ void main() {
 
 inline const char* kMeshFragment = R"(#version 300 es
 precision highp float;
+precision highp sampler2DShadow;
 in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUv;
@@ -59,20 +61,82 @@ uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
+// The sun's shadow map: world to map coordinates (0 to 1, depth too), and
+// x: a texel's side in world units (how far a point is moved along its
+// normal before the look-up scales with it), y and z: the distances from the camera over
+// which the shadow fades out, w: 1 when there is a map.
+uniform highp sampler2DShadow uShadowMap;
+uniform mat4 uShadowMatrix;
+uniform vec4 uShadowParams;
+uniform vec2 uShadowTexel;
 out vec4 outColor;
+
+// How much of the sun reaches `world`: four filtered comparisons half a
+// texel apart, so that the edge of a shadow is soft rather than stepped.
+float SunVisibility(vec3 world, vec3 normal, float facing, float distance) {
+    if (uShadowParams.w < 0.5) {
+        return 1.0;
+    }
+    // Moved off the surface along its normal, the point no longer meets its
+    // own depth in the map (no acne), by a texel or three (more the more the
+    // surface turns from the sun), less than a caster's thickness (no shadow
+    // detached from its caster).
+    float offset = uShadowParams.x * (1.0 + 2.0 * sqrt(max(1.0 - facing * facing, 0.0)));
+    vec4 p = uShadowMatrix * vec4(world + normal * offset, 1.0);
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) {
+        return 1.0;
+    }
+    vec2 d = uShadowTexel * 0.5;
+    float lit = texture(uShadowMap, vec3(p.xy + vec2(-d.x, -d.y), p.z)) +
+                texture(uShadowMap, vec3(p.xy + vec2(d.x, -d.y), p.z)) +
+                texture(uShadowMap, vec3(p.xy + vec2(-d.x, d.y), p.z)) +
+                texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), p.z));
+    float fade = clamp((distance - uShadowParams.y) / max(uShadowParams.z - uShadowParams.y, 0.001),
+                       0.0, 1.0);
+    // Surfaces almost edge-on to the sun take little of its light anyway;
+    // their shadow is left out rather than striped across them.
+    fade = max(fade, 1.0 - clamp(facing * 6.0, 0.0, 1.0));
+    return mix(lit * 0.25, 1.0, fade);
+}
+
 void main() {
     vec4 color = vColor * texture(uTexture, vUv);
+    float distance = length(vWorld - uCameraPosition);
     if (!uUnlit) {
         vec3 n = normalize(vNormal);
         // Both faces take light: the drawing culls none, and thin parts
         // (leaves, signs) are seen from either side.
-        float direct = abs(dot(n, -uSunDirection));
+        float facing = dot(n, -uSunDirection);
+        float direct = abs(facing);
+        // Along the surface's own normal: a side turned from the sun moves
+        // deeper into the shadow its solid casts on it, never through it.
+        direct *= SunVisibility(vWorld, n, direct, distance);
         color.rgb *= uAmbient + uSunColor * direct;
     }
-    float distance = length(vWorld - uCameraPosition);
     float fog = clamp((distance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
     color.rgb = mix(color.rgb, uFogColor, fog);
     outColor = color;
+}
+)";
+
+// The sun's shadow map: the depth of what casts shadows, seen from the sun
+// (the mesh's vertex layout; only positions and the model matrices are read).
+inline const char* kShadowVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+uniform mat4 uLightViewProjection;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    gl_Position = uLightViewProjection * (model * vec4(aPosition, 1.0));
+}
+)";
+
+inline const char* kShadowFragment = R"(#version 300 es
+precision mediump float;
+void main() {
 }
 )";
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 #include "platform/io/detail/PictureShared.h"
 
@@ -36,6 +37,27 @@ using detail::IsJpeg;
 using detail::IsPng;
 using detail::SizeAllowed;
 
+// Whether the first image data chunk of a PNG file is empty. The decoder copies each data
+// chunk after the ones before it, starting from no buffer at all: an empty first chunk
+// would be a copy of zero bytes to nowhere, which C leaves undefined. No encoder writes
+// one, so such a file is refused as damaged before it reaches the decoder.
+bool FirstImageDataEmpty(std::string_view bytes) {
+    std::size_t at = 8;
+    while (at + 8 <= bytes.size()) {
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+        const std::uint32_t length = (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) |
+                                     (std::uint32_t(p[2]) << 8) | std::uint32_t(p[3]);
+        if (bytes.substr(at + 4, 4) == "IDAT") {
+            return length == 0;
+        }
+        if (length > bytes.size() - at - 8) {
+            return false;  // cut short: the decoder says so
+        }
+        at += 12 + static_cast<std::size_t>(length);
+    }
+    return false;
+}
+
 }  // namespace
 
 std::optional<Picture> Picture::Decode(std::string_view bytes, std::string* error,
@@ -45,6 +67,9 @@ std::optional<Picture> Picture::Decode(std::string_view bytes, std::string* erro
         return Fail(error, "not a PNG or JPEG picture");
     }
     const char* kind = png ? "PNG" : "JPEG";
+    if (png && FirstImageDataEmpty(bytes)) {
+        return Fail(error, "damaged PNG picture: its first image data chunk is empty");
+    }
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         return Fail(error, std::string("damaged ") + kind + " picture: too many bytes");
     }

@@ -56,6 +56,8 @@ class GazeSystem final : public EngineSystem {
     // The viewer's button went down (true) or up.
     void ButtonDown(bool down);
     float YawOffset() const { return turnYaw_ - recenterYaw_; }
+    // Whether the button, down now, has been held long enough to recenter.
+    bool HoldRecentered() const { return buttonDownAt_ >= 0.0 && holdRecentered_; }
 
   private:
     void ApplyTurn();
