@@ -24,11 +24,16 @@ def main():
             files.sort()
             yield folder, folders, files
 
+    # What is packed and where it goes, never where it was read from: the same commit
+    # built in another folder gets the same id.
     digest = hashlib.sha256()
     for arg in args:
-        digest.update(arg.encode() + b"\0")
-        source = arg.split("@", 1)[0] if "@" in arg else ""
-        for folder, _, files in (sorted_walk(source) if os.path.isdir(source) else []):
+        source, _, target = arg.partition("@")
+        if not target or not os.path.isdir(source):
+            digest.update(os.path.basename(arg).encode() + b"\0")
+            continue
+        digest.update(target.encode() + b"\0")
+        for folder, _, files in sorted_walk(source):
             for name in files:
                 path = os.path.join(folder, name)
                 digest.update(os.path.relpath(path, source).encode() + b"\0")

@@ -111,6 +111,13 @@ EM_JS(void, dp_sound_opened, (), {
         ctx.resume().catch(function(){});
     tell();
 });
+// The start tap: the audio context opened before it, which a browser holds
+// suspended until a gesture, runs from here (its state is told as it changes).
+EM_JS(void, dp_sound_resume, (), {
+    var ctx = typeof AL != "undefined" && AL.currentCtx && AL.currentCtx.audioCtx;
+    if (ctx && ctx.state == "suspended")
+        ctx.resume().catch(function(){});
+});
 // The toolchain's OpenAL leaves a destroyed context's audio context running:
 // it is closed before the device goes, so that a hidden page holds none.
 EM_JS(void, dp_sound_closing, (), {
@@ -511,7 +518,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void dp_page_play() {
     }
     gPage->started = true;
     if (gPage->soundOn) {
-        dp_sound_opened();  // resumed within the tap
+        dp_sound_resume();
     } else {
         StartSound(*gPage);
     }
