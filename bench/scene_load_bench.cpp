@@ -4,7 +4,8 @@
 // both). The written-out form is made at start-up by expanding the shipped
 // file, so both create the very same objects. Parsed parts are kept for the
 // process, so a load after the first reads only the scene's own file; the
-// first load's figure is BM_LoadWithPartsFirstTime.
+// first load's figure is BM_LoadWithPartsFirstTime (and ...AfterMenu: the first
+// load after the menu's, the game's usual order).
 //
 //   bench_scene_load_bench [benchmark options]
 //   bench_scene_load_bench --write-out DIR   (writes every scene of the build
@@ -65,30 +66,63 @@ void BM_LoadWrittenOut(benchmark::State& state, const char* name) {
     Load(state, file);
 }
 
-// The first load of a process: every part file read and parsed (each run reads
-// its parts from a folder of its own, which the cache of parsed parts has not seen).
-void BM_LoadWithPartsFirstTime(benchmark::State& state, const char* name) {
+// Folders of their own holding a copy of the shipped parts, one per run, which the
+// cache of parsed parts has not seen. They are made before the timing and each file is
+// read once, as shipped files have been: the timed reads then pay neither the copying's
+// cache misses nor the access-time update of a file's first read after it was written.
+std::vector<std::filesystem::path> UnseenParts(const testutil::TempDir& dir, int runs) {
+    std::vector<std::filesystem::path> folders;
+    for (int run = 0; run < runs; ++run) {
+        folders.push_back(dir / std::to_string(run));
+        std::filesystem::copy(Paths::Scenes() / "parts", folders.back(),
+                              std::filesystem::copy_options::recursive);
+        for (auto& entry : std::filesystem::recursive_directory_iterator(folders.back())) {
+            if (entry.is_regular_file()) {
+                benchmark::DoNotOptimize(ReadWholeFile(entry.path()));
+            }
+        }
+    }
+    return folders;
+}
+
+bool LoadWith(const char* name, const std::filesystem::path& parts) {
+    auto file = Paths::Scenes() / (std::string(name) + ".json");
+    auto text = ReadWholeFile(file);
+    std::vector<SceneProblem> problems;
+    nlohmann::json doc;
+    Scene scratch(name, -1);
+    return text && SceneFile::Parse(*text, file.string(), doc, problems) &&
+           SceneParts::Expand(doc, file.string(), parts, problems) &&
+           SceneFile::Instantiate(doc, file.string(), scratch, problems);
+}
+
+// The first load of a process: every part the scene places read and parsed. With
+// `after` (a scene name), that scene was loaded first with the same parts, as the
+// game loads the menu before a ride or the park: the parts they share are parsed then.
+void FirstTime(benchmark::State& state, const char* name, const char* after) {
     testutil::TestWorld w;
     testutil::TempDir dir;
-    auto file = Paths::Scenes() / (std::string(name) + ".json");
-    int run = 0;
+    const auto folders = UnseenParts(dir, static_cast<int>(state.max_iterations));
+    if (after) {
+        for (auto& parts : folders) {
+            LoadWith(after, parts);
+        }
+    }
+    size_t run = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        auto parts = dir / std::to_string(run++);
-        std::filesystem::copy(Paths::Scenes() / "parts", parts,
-                              std::filesystem::copy_options::recursive);
-        state.ResumeTiming();
-        auto text = ReadWholeFile(file);
-        std::vector<SceneProblem> problems;
-        nlohmann::json doc;
-        Scene scratch(name, -1);
-        if (!text || !SceneFile::Parse(*text, file.string(), doc, problems) ||
-            !SceneParts::Expand(doc, file.string(), parts, problems) ||
-            !SceneFile::Instantiate(doc, file.string(), scratch, problems)) {
+        if (!LoadWith(name, folders.at(run++))) {
             state.SkipWithError("the scene has problems");
             return;
         }
     }
+}
+
+void BM_LoadWithPartsFirstTime(benchmark::State& state, const char* name) {
+    FirstTime(state, name, nullptr);
+}
+
+void BM_LoadWithPartsFirstTimeAfterMenu(benchmark::State& state, const char* name) {
+    FirstTime(state, name, "Menu");
 }
 
 // The heaviest scene, a ride made mostly of parts, the menu.
@@ -102,6 +136,15 @@ BENCHMARK_CAPTURE(BM_LoadWithPartsFirstTime, IslandPark, "IslandPark")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(200);
 BENCHMARK_CAPTURE(BM_LoadWithPartsFirstTime, Wheel, "Wheel")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
+BENCHMARK_CAPTURE(BM_LoadWithPartsFirstTime, Menu, "Menu")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
+BENCHMARK_CAPTURE(BM_LoadWithPartsFirstTimeAfterMenu, IslandPark, "IslandPark")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
+BENCHMARK_CAPTURE(BM_LoadWithPartsFirstTimeAfterMenu, Wheel, "Wheel")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(200);
 

@@ -4,6 +4,7 @@
 Usage: page_test.py SITE_FOLDER [unittest arguments]. Exits 77 (skipped) when
 the site has not been built (scripts/web.sh; scripts/test.sh builds it).
 """
+import gzip
 import http.server
 import json
 import os
@@ -479,9 +480,9 @@ class PageTest(unittest.TestCase):
                                      expected in e["text"]], expected)
                     self.assertIsNone(first(events, lambda e: e["event"] == "remote.activate"))
 
-    def test_analytics_leave_with_keepalive_when_the_page_is_hidden(self):
+    def test_analytics_leave_gzipped_and_with_keepalive_when_the_page_is_hidden(self):
         # A logs endpoint on another origin, answering the browser's preflight as the
-        # collector does.
+        # collector does; it keeps each body as it came and as it decodes.
         posts = []
 
         class Logs(http.server.BaseHTTPRequestHandler):
@@ -497,7 +498,10 @@ class PageTest(unittest.TestCase):
 
             def do_POST(self):
                 body = self.rfile.read(int(self.headers.get("Content-Length", "0")))
-                posts.append((self.headers.get("Content-Type"), json.loads(body)))
+                encoding = self.headers.get("Content-Encoding")
+                text = gzip.decompress(body) if encoding == "gzip" else body
+                posts.append({"type": self.headers.get("Content-Type"), "encoding": encoding,
+                              "magic": body[:2], "body": json.loads(text)})
                 self.cors(200)
                 self.send_header("Content-Type", "application/json")
                 self.send_header("Content-Length", "2")
@@ -507,26 +511,43 @@ class PageTest(unittest.TestCase):
             def log_message(self, *args):
                 pass
 
+        def names(post):
+            self.assertEqual(post["type"], "application/json")
+            resource = post["body"]["resourceLogs"][0]
+            keys = [a["key"] for a in resource["resource"]["attributes"]]
+            self.assertIn("dinopark.install_id", keys)
+            return [r["body"]["stringValue"] for r in resource["scopeLogs"][0]["logRecords"]]
+
+        def wait_post():
+            deadline = time.monotonic() + 15
+            while not posts and time.monotonic() < deadline:
+                self.browser.pump(0.2)
+            self.assertTrue(posts, "a batch was sent")
+            return posts.pop(0)
+
         server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Logs)
         threading.Thread(target=server.serve_forever, daemon=True).start()
         try:
             endpoint = f"http://127.0.0.1:{server.server_address[1]}/v1/logs"
-            self.play("?trace=console&set=analytics.endpoint=" + endpoint)
-            self.wait_trace(lambda e: e["event"] == "analytics.event" and e["name"] == "Menu")
-            self.browser.pump(1.0)
-            self.assertEqual(posts, [], "a batch waits for its size or its interval")
-            self.browser.evaluate("""Object.defineProperty(document, "hidden",
-                { configurable: true, get: function () { return true; } });
-                document.dispatchEvent(new Event("visibilitychange"))""")
-            deadline = time.monotonic() + 15
-            while not posts and time.monotonic() < deadline:
-                self.browser.pump(0.2)
-            self.assertTrue(posts, "hiding the page sends what is pending")
-            kind, body = posts[0]
-            self.assertEqual(kind, "application/json")
-            records = body["resourceLogs"][0]["scopeLogs"][0]["logRecords"]
-            names = [r["body"]["stringValue"] for r in records]
-            self.assertIn("Menu", names)
+            with self.subTest("a visible page's batches leave gzip-compressed"):
+                self.play("?trace=console&set=analytics.batch_size=1"
+                          "&set=analytics.endpoint=" + endpoint)
+                self.assertEqual(self.browser.evaluate("typeof CompressionStream"), "function")
+                post = wait_post()
+                self.assertEqual((post["encoding"], post["magic"]), ("gzip", b"\x1f\x8b"))
+                self.assertTrue(names(post), "the batch holds the events")
+            posts.clear()
+            with self.subTest("hiding the page sends what is pending at once, plain"):
+                self.play("?trace=console&set=analytics.endpoint=" + endpoint)
+                self.wait_trace(lambda e: e["event"] == "analytics.event" and e["name"] == "Menu")
+                self.browser.pump(1.0)
+                self.assertEqual(posts, [], "a batch waits for its size or its interval")
+                self.browser.evaluate("""Object.defineProperty(document, "hidden",
+                    { configurable: true, get: function () { return true; } });
+                    document.dispatchEvent(new Event("visibilitychange"))""")
+                post = wait_post()
+                self.assertIsNone(post["encoding"])
+                self.assertIn("Menu", names(post))
         finally:
             server.shutdown()
             server.server_close()

@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace platform {
@@ -91,18 +93,17 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string* error,
                                          std::size_t maxBytes) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-        if (error) {
-            error->clear();
-        }
-        return std::nullopt;
-    }
     // Without O_NONBLOCK, opening a named pipe waits for a writer for ever; what is not a
-    // regular file is refused before any byte is read.
+    // regular file is refused before any byte is read. A regular file reads the same with
+    // the flag, so it stays set. The file is opened straight away (no separate check that
+    // it exists): a scene of many parts reads many small files.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        if (error) {
+        if (errno == ENOENT || errno == ENOTDIR) {
+            if (error) {
+                error->clear();
+            }
+        } else if (error) {
             *error = "cannot open " + path.string() + ": " + std::strerror(errno);
         }
         return std::nullopt;
@@ -115,13 +116,19 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std:
         }
         return std::nullopt;
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    // Read in pieces rather than asking for the size first: a device or a pipe has none,
-    // and a file may grow while it is read.
+    // Read into the text itself, sized from the file's size and one byte more (one byte
+    // past the limit tells a file over it). A file may still grow while it is read, so the
+    // reading goes on whatever the size said until the file gives less than asked.
+    const std::size_t most = maxBytes == SIZE_MAX ? maxBytes : maxBytes + 1;
+    const auto size = static_cast<std::size_t>(std::max<off_t>(info.st_size, 0));
     std::string out;
-    char buffer[64 * 1024];
+    std::size_t have = 0;
+    out.resize(std::min(size, most - 1) + 1);
     while (true) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (have == out.size()) {
+            out.resize(std::min(out.size() * 2, most));
+        }
+        ssize_t n = ::read(fd, out.data() + have, out.size() - have);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -136,7 +143,9 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std:
         if (n == 0) {
             break;
         }
-        if (out.size() + static_cast<std::size_t>(n) > maxBytes) {
+        const bool shortRead = static_cast<std::size_t>(n) < out.size() - have;
+        have += static_cast<std::size_t>(n);
+        if (have > maxBytes) {
             ::close(fd);
             if (error) {
                 *error = path.string() + " is larger than the limit of " +
@@ -144,9 +153,15 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std:
             }
             return std::nullopt;
         }
-        out.append(buffer, static_cast<std::size_t>(n));
+        // A regular file gives fewer bytes than asked only at its end: once all the bytes
+        // its size said are in, a short read ends it without one more read for nothing.
+        // (Files of the kernel's own say size 0 and may give less before their end.)
+        if (shortRead && size > 0 && have >= size) {
+            break;
+        }
     }
     ::close(fd);
+    out.resize(have);
     return out;
 }
 

@@ -47,6 +47,10 @@ struct WebRequestOptions {
     std::vector<std::pair<std::string, std::string>> headers;
     // In the browser, the request may outlive the page (fetch keepalive; bodies up to 64 KiB).
     bool keepAlive = false;
+    // In the browser, `requestBody` leaves gzip-compressed with Content-Encoding: gzip
+    // where the browser can compress and the page is not hidden, plain otherwise. Other
+    // builds send `requestBody` as given (compress it before, with its header).
+    bool gzipInBrowser = false;
 };
 
 enum class WebStatus {

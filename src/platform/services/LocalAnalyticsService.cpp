@@ -377,7 +377,9 @@ LocalAnalyticsService::Clock::duration LocalAnalyticsService::Step() {
         request.requestBody = std::move(*packed);
         request.headers.emplace_back("Content-Encoding", "gzip");
     } else {
+        // The page has no zlib: the browser compresses where it can.
         request.requestBody = std::move(body);
+        request.gzipInBrowser = true;
     }
     inFlightFirst_ = batch.front().seq;
     inFlightLast_ = batch.back().seq;

@@ -131,11 +131,12 @@ WebResult ReadFileUrl(const std::string& url, const WebRequestOptions& options) 
 // The end comes through dp_web_request_end.
 // `method`, `body` (`bodyLength` bytes), `headersJson` (a JSON array of [name, value]) and
 // `keepAlive` (the request may outlive the page) shape the request; the answer's ETag,
-// Last-Modified and Retry-After come back as "name\nvalue\n" lines.
+// Last-Modified and Retry-After come back as "name\nvalue\n" lines. `gzip` sends the body
+// gzip-compressed (Content-Encoding: gzip) where the browser can and the page is visible.
 EM_JS(void, dp_web_request_start,
       (int id, const char* urlText, double timeoutMs, double maxBytes, int picture,
        double maxPixels, const char* methodText, const char* body, int bodyLength,
-       const char* headersJson, int keepAlive),
+       const char* headersJson, int keepAlive, int gzip),
       {
           var url = UTF8ToString(urlText);
           var init = {signal : null, redirect : "follow", credentials : "omit"};
@@ -231,6 +232,7 @@ EM_JS(void, dp_web_request_start,
                       return {pixels : new Uint8Array(pixels.buffer), width : w, height : h};
                   });
           };
+          var start = function() {
           fetch(url, init)
               .then(function(response) {
                   ["etag", "last-modified", "retry-after"].forEach(function(name) {
@@ -295,6 +297,25 @@ EM_JS(void, dp_web_request_start,
                   return pump();
               })
               .catch(fail);
+          };
+          // A hidden page may be closed at any moment: its last batch leaves at once, plain,
+          // rather than after a stream the closing page might not let finish. A cancel or a
+          // time-out meanwhile aborts the signal, so the fetch then fails at once.
+          var hidden = typeof document !== "undefined" && document.hidden;
+          if (gzip && init.body && typeof CompressionStream === "function" && !hidden) {
+              new Response(new Blob([init.body]).stream().pipeThrough(
+                               new CompressionStream("gzip")))
+                  .arrayBuffer()
+                  .then(
+                      function(packed) {
+                          init.body = new Uint8Array(packed);
+                          init.headers = (init.headers || []).concat([[ "Content-Encoding", "gzip" ]]);
+                          start();
+                      },
+                      function() { start(); });
+          } else {
+              start();
+          }
       });
 
 EM_JS(void, dp_web_request_abort, (int id), {
@@ -461,7 +482,8 @@ std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, WebRequestOp
             static_cast<double>(job->options.maxBytes), job->options.body == WebBody::Picture,
             static_cast<double>(job->options.maxPixels), job->options.method.c_str(),
             job->options.requestBody.data(), static_cast<int>(job->options.requestBody.size()),
-            headersJson.c_str(), job->options.keepAlive ? 1 : 0);
+            headersJson.c_str(), job->options.keepAlive ? 1 : 0,
+            job->options.gzipInBrowser ? 1 : 0);
     }
     return std::shared_ptr<WebRequest>(new WebRequest(std::move(job)));
 }

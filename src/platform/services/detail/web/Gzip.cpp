@@ -1,4 +1,5 @@
-// The page has no zlib of its own: its batches go uncompressed, which the collector takes too.
+// The page has no zlib of its own: the browser compresses instead where it can
+// (io::WebRequestOptions::gzipInBrowser), and plain bodies are taken by the collector too.
 #include "platform/services/detail/Gzip.h"
 
 namespace platform::services::detail {
