@@ -5,6 +5,7 @@
 // test_cluster_two_shards_localhost whose shards are the given native ports.
 //
 // Also a child process helper that the collector tests share (start, signal, wait).
+#include <fcntl.h>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -46,18 +47,21 @@ class Child {
     Child(const std::string& exe, const std::vector<std::string>& args) {
         out_ = (dir_.Path() / "out.txt").string();
         err_ = (dir_.Path() / "err.txt").string();
+        // Made before the fork: the child makes only async-signal-safe calls until exec,
+        // since another thread may have held the allocator's lock when it forked.
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(exe.c_str()));
+        for (const auto& a : args) {
+            argv.push_back(const_cast<char*>(a.c_str()));
+        }
+        argv.push_back(nullptr);
         pid_ = ::fork();
         if (pid_ == 0) {
-            if (!std::freopen(out_.c_str(), "w", stdout) ||
-                !std::freopen(err_.c_str(), "w", stderr)) {
+            const int o = ::open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int e = ::open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (o < 0 || e < 0 || ::dup2(o, STDOUT_FILENO) < 0 || ::dup2(e, STDERR_FILENO) < 0) {
                 _exit(126);
             }
-            std::vector<char*> argv;
-            argv.push_back(const_cast<char*>(exe.c_str()));
-            for (const auto& a : args) {
-                argv.push_back(const_cast<char*>(a.c_str()));
-            }
-            argv.push_back(nullptr);
             ::execv(exe.c_str(), argv.data());
             _exit(127);
         }

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the dinopark executable as a player or a designer would, capturing its
 // exit status and output.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,22 +56,45 @@ class Process {
   public:
     Process(const std::string& exe, const std::vector<std::string>& args,
             const std::vector<std::string>& env = {}) {
+        // Everything the child needs is made before the fork: between fork and exec the
+        // child may only make async-signal-safe calls, because another thread of the test
+        // may have held the allocator's lock at the moment of the fork.
+        const std::string out = outPath().string(), err = errPath().string();
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(exe.c_str()));
+        for (auto& a : args) {
+            argv.push_back(const_cast<char*>(a.c_str()));
+        }
+        argv.push_back(nullptr);
+        std::vector<std::string> environment;
+        for (char** e = environ; *e != nullptr; ++e) {
+            const std::string entry(*e);
+            const std::string name = entry.substr(0, entry.find('='));
+            bool replaced = false;
+            for (const auto& kv : env) {
+                replaced = replaced || kv.substr(0, kv.find('=')) == name;
+            }
+            if (!replaced) {
+                environment.push_back(entry);
+            }
+        }
+        environment.insert(environment.end(), env.begin(), env.end());
+        std::vector<char*> envp;
+        for (auto& e : environment) {
+            envp.push_back(e.data());
+        }
+        envp.push_back(nullptr);
         pid_ = fork();
         if (pid_ == 0) {
-            FILE* o = std::freopen(outPath().c_str(), "w", stdout);
-            FILE* e = std::freopen(errPath().c_str(), "w", stderr);
-            (void)o;
-            (void)e;
-            for (const auto& kv : env) {
-                putenv(const_cast<char*>(kv.c_str()));
+            const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (o >= 0) {
+                dup2(o, STDOUT_FILENO);
             }
-            std::vector<char*> argv;
-            argv.push_back(const_cast<char*>(exe.c_str()));
-            for (auto& a : args) {
-                argv.push_back(const_cast<char*>(a.c_str()));
+            if (e >= 0) {
+                dup2(e, STDERR_FILENO);
             }
-            argv.push_back(nullptr);
-            execv(exe.c_str(), argv.data());
+            execve(exe.c_str(), argv.data(), envp.data());
             _exit(127);
         }
     }

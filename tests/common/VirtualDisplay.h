@@ -6,6 +6,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -53,8 +54,10 @@ class VirtualDisplay {
         if (pid_ == 0) {
             close(fds[0]);
             // Quiet: the server's start-up chatter is not the test's output.
-            FILE* e = std::freopen("/dev/null", "w", stderr);
-            (void)e;
+            const int quiet = open("/dev/null", O_WRONLY);
+            if (quiet >= 0) {
+                dup2(quiet, STDERR_FILENO);
+            }
             execl(xvfb.c_str(), xvfb.c_str(), "-displayfd", fd.c_str(), "-screen", "0",
                   screen.c_str(), "-nolisten", "tcp", static_cast<char*>(nullptr));
             _exit(127);
