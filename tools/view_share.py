@@ -12,52 +12,14 @@ import argparse
 import json
 import os
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
-import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
-
-
-def read_png(path):
-    """(width, height, bytes per pixel, pixel bytes) of an 8-bit RGB or RGBA PNG."""
-    data = open(path, "rb").read()
-    i, idat, width, height, kind = 8, b"", 0, 0, 6
-    while i < len(data):
-        n = struct.unpack(">I", data[i:i + 4])[0]
-        tag, body = data[i + 4:i + 8], data[i + 8:i + 8 + n]
-        i += 12 + n
-        if tag == b"IHDR":
-            width, height, _, kind = struct.unpack(">IIBB", body[:10])
-        elif tag == b"IDAT":
-            idat += body
-    raw = zlib.decompress(idat)
-    bpp = 4 if kind == 6 else 3
-    stride = width * bpp
-    out, prev, p = bytearray(), bytearray(stride), 0
-    for _ in range(height):
-        f = raw[p]
-        line = bytearray(raw[p + 1:p + 1 + stride])
-        p += 1 + stride
-        for x in range(stride):
-            a = line[x - bpp] if x >= bpp else 0
-            b = prev[x]
-            c = prev[x - bpp] if x >= bpp else 0
-            if f == 1:
-                line[x] = (line[x] + a) & 255
-            elif f == 2:
-                line[x] = (line[x] + b) & 255
-            elif f == 3:
-                line[x] = (line[x] + ((a + b) >> 1)) & 255
-            elif f == 4:
-                pa, pb, pc = abs(b - c), abs(a - c), abs(a + b - 2 * c)
-                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        out += line
-        prev = line
-    return width, height, bpp, out
+sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
+from browser import read_png  # noqa: E402  (the page tests' PNG reader)
 
 
 def shoot(exe, scene_file, times, size, vr, folder):
@@ -104,10 +66,10 @@ def main():
             shoot(a.exe, path, times, a.size, a.vr, os.path.join(work, label, "pictures"))
         best = (0.0, None)
         for t in times:
-            w, h, bpp, x = read_png(os.path.join(work, "with", "pictures", t + ".png"))
-            _, _, _, y = read_png(os.path.join(work, "without", "pictures", t + ".png"))
-            n = sum(1 for i in range(0, len(x), bpp)
-                    if abs(x[i] - y[i]) + abs(x[i + 1] - y[i + 1]) + abs(x[i + 2] - y[i + 2]) > 40)
+            w, h, x = read_png(os.path.join(work, "with", "pictures", t + ".png"))
+            _, _, y = read_png(os.path.join(work, "without", "pictures", t + ".png"))
+            n = sum(1 for row_x, row_y in zip(x, y) for p, q in zip(row_x, row_y)
+                    if abs(p[0] - q[0]) + abs(p[1] - q[1]) + abs(p[2] - q[2]) > 40)
             share = n / (w * h)
             print(f"{t:>8} s  {share * 100:5.1f} %")
             if share > best[0]:
