@@ -24,6 +24,17 @@ std::vector<std::string> Clips(const std::vector<EpisodeWorld::Play>& plays) {
     return out;
 }
 
+// Where the main dinosaur stands against the rider's default gaze (+z): its
+// distance from the eyes in metres and how far it is off the gaze, in degrees
+// across. Near enough to read is within 14 m and 25 degrees.
+void ExpectInFrontOfTheRider(const char* animal, const char* why) {
+    const glm::vec3 eyes = SceneObject::FindByPath("/Player/Head")->Position();
+    const glm::vec3 at = SceneObject::FindByPath(animal)->Position();
+    EXPECT_LT(glm::distance(eyes, at), 14.0f) << animal << " " << why;
+    EXPECT_LT(std::abs(glm::degrees(std::atan2(at.x - eyes.x, at.z - eyes.z))), 25.0f)
+        << animal << " " << why;
+}
+
 TEST(EpisodeDinosaursTest, TheParkTrexOfEpisodeFourPacesRoarsAndWalksOn) {
     EpisodeWorld world;
     world.LoadShipped("Epizode4");
@@ -42,6 +53,9 @@ TEST(EpisodeDinosaursTest, TheParkTrexOfEpisodeFourPacesRoarsAndWalksOn) {
               (std::vector<std::string>{"TrexRoarforIdle1", "TrexRoar"}));
     EXPECT_EQ(walk->speed, 2.0f) << "walks on after the roar";
     EXPECT_EQ(walk->RotationSpeed, 1.0f);
+    world.RunTo(26.0);
+    EXPECT_EQ(walk->speed, 0.0f) << "stands while it roars with the schedule's full roar";
+    ExpectInFrontOfTheRider("/TrexPark", "roars on the near side of its round");
     EXPECT_FALSE(world.log.Contains("failed")) << world.LogText();
 }
 
@@ -50,6 +64,11 @@ TEST(EpisodeDinosaursTest, InEpisodeFiveTheCartWakesTheTrexWhichScaresThePterosa
     world.LoadShipped("Epizode5");
     world.RunTo(9.0);
     EXPECT_TRUE(world.Plays("/TrexAwake").empty()) << "asleep until the cart arrives";
+    world.RunTo(14.3);
+    const glm::vec3 woke = SceneObject::FindByPath("/TrexAwake")->Position();
+    ExpectInFrontOfTheRider("/TrexAwake", "roars at the lookout as it wakes");
+    world.RunTo(17.0);
+    EXPECT_EQ(SceneObject::FindByPath("/TrexAwake")->Position(), woke) << "no run while it roars";
     world.RunTo(30.0);
     EXPECT_EQ(Clips(world.Plays("/TrexAwake")), (std::vector<std::string>{"TRexRoar", "TrexRun"}));
     EXPECT_EQ(world.Times("animator.trigger", "path", "/PteroScared").size(), 1u);
@@ -155,6 +174,13 @@ TEST(EpisodeDinosaursTest, InEpisodeOneTheGateTrexPacesAndRoarsAtTheJeepEachTime
     EXPECT_GT(glm::distance(trex->Position(), from), 3.0f) << "paces behind the gate";
     world.RunTo(8.0);
     EXPECT_GE(world.Plays("/TrexGate/LeftFoot").size(), 5u) << "footfalls while pacing";
+    for (const double roar : {31.2, 69.2}) {
+        world.RunTo(roar);
+        const glm::vec3 at = trex->Position();
+        ExpectInFrontOfTheRider("/TrexGate", "roars in the middle of the gate");
+        world.RunTo(roar + 2.5);
+        EXPECT_EQ(trex->Position(), at) << "stands while it roars, at " << roar;
+    }
     world.RunTo(100.0);
     const auto passes = world.Times("physics.trigger", "path", "/GateRoarVolume");
     const auto roars = world.Plays("/TrexGate/Head");
