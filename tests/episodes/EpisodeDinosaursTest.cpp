@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "episodes/EpisodeWorld.h"
-#include "platform/core/SceneObject.h"
-#include "platform/ui/Pointer.h"
 #include "paths/WalkForward.h"
 #include "paths/WalkForwardPteroAirplane.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Pointer.h"
 
 using namespace platform;
 using namespace episodestest;
@@ -223,17 +223,19 @@ TEST(EpisodeDinosaursTest, InEpisodeTenTheStegosaursGrazeAndTheBoardSetsTheHerdC
     EXPECT_GT(EpisodeWorld::Get<WalkForward>("/Stegosaur")->speed, 0.0f) << "ambles";
     world.RunTo(8.0);
     EXPECT_EQ(EpisodeWorld::Get<WalkForward>("/Stegosaur")->speed, 0.0f) << "grazes";
-    EXPECT_TRUE(world.Plays("/Voices/StegozaurPosition").empty()) << "quiet until asked";
+    EXPECT_TRUE(world.Plays("/Stegosaur/Voice").empty()) << "quiet until asked";
     Pointer::Touch().Tap(SceneObject::FindByPath("/MeadowBoard"));
     const double asked = world.Elapsed();
     world.RunTo(asked + 16.0);
-    const auto stego = world.Plays("/Voices/StegozaurPosition");
+    // The herd's calls come from the animals themselves: the stegosaur that
+    // crosses the meadow and the one young triceratops (all three of the young's
+    // places are on it, so a two-place link sounds twice in the same frame).
+    const auto stego = world.Plays("/Stegosaur/Voice");
     ASSERT_EQ(stego.size(), 1u);
     EXPECT_NEAR(stego[0].at - asked, 13.0, 2 * kFrame);
-    EXPECT_EQ(Clips(world.Plays("/Voices/TriceMlodePos1")),
-              (std::vector<std::string>{"TriceMlode1"}));
-    EXPECT_EQ(Clips(world.Plays("/Voices/TriceMlodePos3")),
-              (std::vector<std::string>{"TriceMlode2", "TriceMlode1"}));
+    EXPECT_EQ(
+        Clips(world.Plays("/TriceYoung/Voice")),
+        (std::vector<std::string>{"TriceMlode2", "TriceMlode1", "TriceMlode1", "TriceMlode1"}));
     EXPECT_FALSE(world.Plays("/TriceYoung").empty()) << "the young one calls as it plays";
     EXPECT_FALSE(world.log.Contains("failed")) << world.LogText();
 }
