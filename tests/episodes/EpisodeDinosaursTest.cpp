@@ -177,8 +177,8 @@ TEST(EpisodeDinosaursTest, InEpisodeTwoTheRaptorsLeapFromTheirRocksAndLandBackOn
         glm::vec3 spot;
         const char* voice;
     };
-    const Leaper leapers[] = {{"/RaptorLeap1", {-6, 2, 18}, "RaptorScreech"},
-                              {"/RaptorLeap2", {7, 3, 24}, "RaptorJump"}};
+    const Leaper leapers[] = {{"/RaptorLeap1", {-4, 2, 20}, "RaptorScreech"},
+                              {"/RaptorLeap2", {5, 3, 26}, "RaptorJump"}};
     float highest[2] = {0, 0};
     while (world.Elapsed() < 12.0) {
         world.Step();
