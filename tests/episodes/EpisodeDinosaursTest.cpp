@@ -8,6 +8,7 @@
 #include "episodes/EpisodeWorld.h"
 #include "paths/WalkForward.h"
 #include "paths/WalkForwardPteroAirplane.h"
+#include "platform/animation/Animator.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Pointer.h"
 
@@ -128,13 +129,13 @@ TEST(EpisodeDinosaursTest, InEpisodeNineTheSpinosaurStopsToEatAndTheBrachiosaurC
     EpisodeWorld world;
     world.LoadShipped("Epizode9");
     auto* spino = EpisodeWorld::Get<WalkForward>("/SpinoPark");
-    world.RunTo(5.5);
+    world.RunTo(7.5);
     EXPECT_EQ(spino->speed, 2.0f);
-    world.RunTo(6.5);
-    EXPECT_EQ(spino->speed, 0.0f) << "stands to eat";
+    world.RunTo(8.5);
+    EXPECT_EQ(spino->speed, 0.0f) << "stands to fish, then to call";
     EXPECT_EQ(spino->RotationSpeed, 0.0f);
-    world.RunTo(11.5);
-    EXPECT_EQ(spino->speed, 2.0f) << "walks on after eating";
+    world.RunTo(12.5);
+    EXPECT_EQ(spino->speed, 2.0f) << "wades on after its call";
     EXPECT_EQ(spino->RotationSpeed, 1.0f);
     world.RunTo(13.0);
     EXPECT_EQ(Clips(world.Plays("/SpinoPark")), (std::vector<std::string>{"SpinosaurSound"}));
@@ -144,6 +145,36 @@ TEST(EpisodeDinosaursTest, InEpisodeNineTheSpinosaurStopsToEatAndTheBrachiosaurC
     ASSERT_EQ(knocks.size(), 1u) << "when the call ends";
     EXPECT_NEAR(knocks[0].at, 12.0, 2 * kFrame);
     EXPECT_FALSE(world.log.Contains("failed")) << world.LogText();
+}
+
+// An animal whose schedule calls for it lifts its head and opens its jaw as
+// the call sounds: its controller's roaring state is timed to the schedule.
+TEST(EpisodeDinosaursTest, ScheduledCallsComeWhileTheCallerRoars) {
+    struct Caller {
+        const char* scene;
+        const char* animal;
+        std::vector<double> calls;  // seconds of the schedule's first sounds
+    };
+    const Caller callers[] = {
+        {"Epizode9", "/SpinoPark", {10, 20, 30, 40}},
+        {"Epizode10", "/TriceMother", {2, 12, 21.3, 31.3}},
+    };
+    for (const Caller& c : callers) {
+        SCOPED_TRACE(c.scene);
+        EpisodeWorld world;
+        world.LoadShipped(c.scene);
+        auto* animator = EpisodeWorld::Get<Animator>(c.animal);
+        for (double call : c.calls) {
+            world.RunTo(call + 3 * kFrame);
+            const auto voices = world.Plays(std::string(c.animal) + "/Voice");
+            ASSERT_FALSE(voices.empty()) << "by " << call;
+            EXPECT_NEAR(voices.back().at, call, 3 * kFrame);
+            const StateInfo state = animator->CurrentState();
+            ASSERT_NE(state.state, nullptr);
+            EXPECT_EQ(state.state->pose, "Roar") << "at " << call << " in " << state.Name();
+        }
+        EXPECT_FALSE(world.log.Contains("failed")) << world.LogText();
+    }
 }
 
 TEST(EpisodeDinosaursTest, InEpisodeOneTheGateTrexPacesAndRoarsAtTheJeepEachTimeItPasses) {
