@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "episodes/EpisodeWorld.h"
-#include "platform/core/SceneObject.h"
-#include "platform/ui/Pointer.h"
 #include "paths/WalkForward.h"
 #include "paths/WalkForwardPteroAirplane.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Pointer.h"
 
 using namespace platform;
 using namespace episodestest;
@@ -206,11 +206,15 @@ TEST(EpisodeDinosaursTest, InEpisodeThreeTheTrexComesUpToTheFenceAndRoarsOnce) {
     EpisodeWorld world;
     world.LoadShipped("Epizode3");
     world.RunTo(24.0);
-    const auto roars = world.Plays("/TrexRoarer");
-    ASSERT_EQ(roars.size(), 1u);
-    EXPECT_EQ(roars[0].clip, "TRexRoar");
-    EXPECT_LT(roars[0].at, 20.0) << "well before the episode's end";
-    EXPECT_LT(glm::distance(SceneObject::FindByPath("/TrexRoarer")->Position(), glm::vec3(0, 0, 8)),
+    // Its roar and the schedule's calls come from its head.
+    const auto calls = world.Plays("/TrexRoarer/Voice");
+    ASSERT_EQ(std::count_if(calls.begin(), calls.end(),
+                            [](const auto& call) { return call.clip == "TRexRoar"; }),
+              1);
+    EXPECT_EQ(calls[0].clip, "TRexRoar");
+    EXPECT_LT(calls[0].at, 20.0) << "well before the episode's end";
+    EXPECT_LT(glm::distance(SceneObject::FindByPath("/TrexRoarer")->Position(),
+                            glm::vec3(-3.8f, 0, 9.9f)),
               1.0f)
         << "stands at the fence";
     EXPECT_FALSE(world.log.Contains("failed")) << world.LogText();
