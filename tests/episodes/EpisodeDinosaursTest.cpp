@@ -236,14 +236,23 @@ TEST(EpisodeDinosaursTest, InEpisodeTwoTheRaptorsLeapFromTheirRocksAndLandBackOn
 TEST(EpisodeDinosaursTest, InEpisodeThreeTheTrexComesUpToTheFenceAndRoarsOnce) {
     EpisodeWorld world;
     world.LoadShipped("Epizode3");
+    SceneObject* trex = SceneObject::FindByPath("/TrexRoarer");
+    const glm::vec3 fence = SceneObject::FindByPath("/Approach/Fence")->Position();
+    const glm::vec3 pace = SceneObject::FindByPath("/Approach/Pace")->Position();
+    while (world.Plays("/TrexRoarer/Voice").empty() && world.Elapsed() < 20.0) {
+        world.Step();
+    }
+    // Its roar and the schedule's calls come from its head.
+    const auto roar = world.Plays("/TrexRoarer/Voice");
+    ASSERT_EQ(roar.size(), 1u) << "well before the episode's end";
+    EXPECT_EQ(roar[0].clip, "TRexRoar");
+    EXPECT_LT(glm::distance(trex->Position(), fence), 1.0f) << "roars where it stops, at the fence";
     world.RunTo(24.0);
-    const auto roars = world.Plays("/TrexRoarer");
-    ASSERT_EQ(roars.size(), 1u);
-    EXPECT_EQ(roars[0].clip, "TRexRoar");
-    EXPECT_LT(roars[0].at, 20.0) << "well before the episode's end";
-    EXPECT_LT(glm::distance(SceneObject::FindByPath("/TrexRoarer")->Position(), glm::vec3(0, 0, 8)),
-              1.0f)
-        << "stands at the fence";
+    const auto calls = world.Plays("/TrexRoarer/Voice");
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                            [](const auto& call) { return call.clip == "TRexRoar"; }),
+              1);
+    EXPECT_LT(glm::distance(trex->Position(), pace), 1.0f) << "then paces along the fence";
     EXPECT_FALSE(world.log.Contains("failed")) << world.LogText();
 }
 
