@@ -32,11 +32,13 @@ one() {  # scene mode: one run's pictures and their sheet, with a data directory
   "$game" shot --scene "$scene" --at "$at" --input "$work/start.json" --out "$out/$scene.$mode" \
     --size 480x270 --data-dir "$work/$scene.$mode" "${prefs[@]}" >/dev/null 2>&1 ||
     { echo "ride_sheets: $scene ($mode) did not run" >&2; return 1; }
-  (cd "$out/$scene.$mode" && montage -label '%t' $(ls ./*.png | sort -t/ -k2 -n) -tile 10x \
+  local pictures=()
+  mapfile -t pictures < <(cd "$out/$scene.$mode" && printf '%s\n' *.png | sort -n)
+  (cd "$out/$scene.$mode" && montage -label '%t' "${pictures[@]}" -tile 10x \
     -geometry 192x108+2+2 -pointsize 10 "../${scene}_${mode}.jpg")
   echo "$out/${scene}_${mode}.jpg"
 }
 export -f one
 export game out work at
 for scene in $rides; do printf '%s 3d\n%s vr\n' "$scene" "$scene"; done |
-  xargs -P 4 -L1 bash -c 'one "$0" "$1"'
+  xargs -P 4 -L1 bash -c 'one "$@"' one
