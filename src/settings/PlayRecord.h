@@ -7,7 +7,8 @@ namespace zentik {
 
 class PlayRecord {
   public:
-    // One more ride or episode seen to its end (stored at once).
+    // One more ride or episode seen to its end (stored at once); a scene's end
+    // counts once however many of its scripts report it.
     static void Finished();
     // Rides and episodes seen to their end, 0 at first.
     static int FinishedCount();

@@ -9,6 +9,7 @@
 #include "ads/DisableSoundsOnAd.h"
 #include "common/TestWorld.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/PreferenceStore.h"
 #include "platform/core/SceneManager.h"
 #include "platform/services/Services.h"
 #include "settings/AdvertisingAnalytics.h"
@@ -250,3 +251,25 @@ TEST_F(AdvertisingTest, ADisabledMuterMutesNothing) {
 }
 
 }  // namespace
+
+// The menu shows the banner on its flat screen only: in the viewer it would
+// cover one eye's half of the view.
+TEST_F(AdvertisingTest, TheMenuShowsTheBannerInThreeDModeOnlyAndHidesItWhenLeft) {
+    Start();
+    object->KeepAcrossLoads();
+    RunFor(2);
+    ASSERT_TRUE(advertising->IsBannerReady);
+    world.trace.Clear();
+    PreferenceStore::Current().SetInt("PrefVRMode", 0);
+    PreferenceStore::Current().SetInt("VRMode", 0);
+    SceneManager::Load("Menu");
+    RunFor(2);
+    EXPECT_EQ(world.trace.Named("ad.banner.display").size(), 1u) << "3D: shown";
+    EXPECT_TRUE(world.trace.Named("ad.banner.hide").empty());
+    PreferenceStore::Current().SetInt("PrefVRMode", 1);
+    PreferenceStore::Current().SetInt("VRMode", 1);
+    SceneManager::Load("Menu");
+    RunFor(2);
+    EXPECT_EQ(world.trace.Named("ad.banner.hide").size(), 1u) << "the 3D menu was left";
+    EXPECT_EQ(world.trace.Named("ad.banner.display").size(), 1u) << "VR: never shown";
+}

@@ -106,9 +106,11 @@ TEST(RunnerTest, SplashRunShowsTheMenuAfterThreeSecondsWithTheDeviceDroppedFirst
     EXPECT_GE(menuAt, 3.0);
     EXPECT_GE(deviceAt, 0.0);
     EXPECT_LT(deviceAt, menuAt);
-    // The menu's music stops after the save, as the quitting game takes its objects down.
-    auto last = std::find_if(lines.rbegin(), lines.rend(),
-                             [](const auto& l) { return l["event"] != "audio.stop"; });
+    // The menu's music stops and its banner hides after the save, as the quitting game
+    // takes its objects down.
+    auto last = std::find_if(lines.rbegin(), lines.rend(), [](const auto& l) {
+        return l["event"] != "audio.stop" && l["event"] != "ad.banner.hide";
+    });
     ASSERT_NE(last, lines.rend());
     EXPECT_EQ((*last)["event"], "pref.save") << "a run that ends normally saves the store";
 }

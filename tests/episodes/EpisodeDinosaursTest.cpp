@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "episodes/EpisodeWorld.h"
-#include "platform/core/SceneObject.h"
-#include "platform/ui/Pointer.h"
 #include "paths/WalkForward.h"
 #include "paths/WalkForwardPteroAirplane.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Pointer.h"
 
 using namespace platform;
 using namespace episodestest;
@@ -128,13 +129,13 @@ TEST(EpisodeDinosaursTest, InEpisodeNineTheSpinosaurStopsToEatAndTheBrachiosaurC
     EpisodeWorld world;
     world.LoadShipped("Epizode9");
     auto* spino = EpisodeWorld::Get<WalkForward>("/SpinoPark");
-    world.RunTo(5.5);
+    world.RunTo(7.5);
     EXPECT_EQ(spino->speed, 2.0f);
-    world.RunTo(6.5);
-    EXPECT_EQ(spino->speed, 0.0f) << "stands to eat";
+    world.RunTo(8.5);
+    EXPECT_EQ(spino->speed, 0.0f) << "stands to fish, then to call";
     EXPECT_EQ(spino->RotationSpeed, 0.0f);
-    world.RunTo(11.5);
-    EXPECT_EQ(spino->speed, 2.0f) << "walks on after eating";
+    world.RunTo(12.5);
+    EXPECT_EQ(spino->speed, 2.0f) << "wades on after its call";
     EXPECT_EQ(spino->RotationSpeed, 1.0f);
     world.RunTo(13.0);
     EXPECT_EQ(Clips(world.Plays("/SpinoPark")), (std::vector<std::string>{"SpinosaurSound"}));
@@ -144,6 +145,36 @@ TEST(EpisodeDinosaursTest, InEpisodeNineTheSpinosaurStopsToEatAndTheBrachiosaurC
     ASSERT_EQ(knocks.size(), 1u) << "when the call ends";
     EXPECT_NEAR(knocks[0].at, 12.0, 2 * kFrame);
     EXPECT_FALSE(world.log.Contains("failed")) << world.LogText();
+}
+
+// An animal whose schedule calls for it lifts its head and opens its jaw as
+// the call sounds: its controller's roaring state is timed to the schedule.
+TEST(EpisodeDinosaursTest, ScheduledCallsComeWhileTheCallerRoars) {
+    struct Caller {
+        const char* scene;
+        const char* animal;
+        std::vector<double> calls;  // seconds of the schedule's first sounds
+    };
+    const Caller callers[] = {
+        {"Epizode9", "/SpinoPark", {10, 20, 30, 40}},
+        {"Epizode10", "/TriceMother", {2, 12, 21.3, 31.3}},
+    };
+    for (const Caller& c : callers) {
+        SCOPED_TRACE(c.scene);
+        EpisodeWorld world;
+        world.LoadShipped(c.scene);
+        auto* animator = EpisodeWorld::Get<Animator>(c.animal);
+        for (double call : c.calls) {
+            world.RunTo(call + 3 * kFrame);
+            const auto voices = world.Plays(std::string(c.animal) + "/Voice");
+            ASSERT_FALSE(voices.empty()) << "by " << call;
+            EXPECT_NEAR(voices.back().at, call, 3 * kFrame);
+            const StateInfo state = animator->CurrentState();
+            ASSERT_NE(state.state, nullptr);
+            EXPECT_EQ(state.state->pose, "Roar") << "at " << call << " in " << state.Name();
+        }
+        EXPECT_FALSE(world.log.Contains("failed")) << world.LogText();
+    }
 }
 
 TEST(EpisodeDinosaursTest, InEpisodeOneTheGateTrexPacesAndRoarsAtTheJeepEachTimeItPasses) {
@@ -177,8 +208,8 @@ TEST(EpisodeDinosaursTest, InEpisodeTwoTheRaptorsLeapFromTheirRocksAndLandBackOn
         glm::vec3 spot;
         const char* voice;
     };
-    const Leaper leapers[] = {{"/RaptorLeap1", {-6, 2, 18}, "RaptorScreech"},
-                              {"/RaptorLeap2", {7, 3, 24}, "RaptorJump"}};
+    const Leaper leapers[] = {{"/RaptorLeap1", {-4, 2, 20}, "RaptorScreech"},
+                              {"/RaptorLeap2", {5, 3, 26}, "RaptorJump"}};
     float highest[2] = {0, 0};
     while (world.Elapsed() < 12.0) {
         world.Step();
@@ -205,14 +236,23 @@ TEST(EpisodeDinosaursTest, InEpisodeTwoTheRaptorsLeapFromTheirRocksAndLandBackOn
 TEST(EpisodeDinosaursTest, InEpisodeThreeTheTrexComesUpToTheFenceAndRoarsOnce) {
     EpisodeWorld world;
     world.LoadShipped("Epizode3");
+    SceneObject* trex = SceneObject::FindByPath("/TrexRoarer");
+    const glm::vec3 fence = SceneObject::FindByPath("/Approach/Fence")->Position();
+    const glm::vec3 pace = SceneObject::FindByPath("/Approach/Pace")->Position();
+    while (world.Plays("/TrexRoarer/Voice").empty() && world.Elapsed() < 20.0) {
+        world.Step();
+    }
+    // Its roar and the schedule's calls come from its head.
+    const auto roar = world.Plays("/TrexRoarer/Voice");
+    ASSERT_EQ(roar.size(), 1u) << "well before the episode's end";
+    EXPECT_EQ(roar[0].clip, "TRexRoar");
+    EXPECT_LT(glm::distance(trex->Position(), fence), 1.0f) << "roars where it stops, at the fence";
     world.RunTo(24.0);
-    const auto roars = world.Plays("/TrexRoarer");
-    ASSERT_EQ(roars.size(), 1u);
-    EXPECT_EQ(roars[0].clip, "TRexRoar");
-    EXPECT_LT(roars[0].at, 20.0) << "well before the episode's end";
-    EXPECT_LT(glm::distance(SceneObject::FindByPath("/TrexRoarer")->Position(), glm::vec3(0, 0, 8)),
-              1.0f)
-        << "stands at the fence";
+    const auto calls = world.Plays("/TrexRoarer/Voice");
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                            [](const auto& call) { return call.clip == "TRexRoar"; }),
+              1);
+    EXPECT_LT(glm::distance(trex->Position(), pace), 1.0f) << "then paces along the fence";
     EXPECT_FALSE(world.log.Contains("failed")) << world.LogText();
 }
 
@@ -223,17 +263,19 @@ TEST(EpisodeDinosaursTest, InEpisodeTenTheStegosaursGrazeAndTheBoardSetsTheHerdC
     EXPECT_GT(EpisodeWorld::Get<WalkForward>("/Stegosaur")->speed, 0.0f) << "ambles";
     world.RunTo(8.0);
     EXPECT_EQ(EpisodeWorld::Get<WalkForward>("/Stegosaur")->speed, 0.0f) << "grazes";
-    EXPECT_TRUE(world.Plays("/Voices/StegozaurPosition").empty()) << "quiet until asked";
+    EXPECT_TRUE(world.Plays("/Stegosaur/Voice").empty()) << "quiet until asked";
     Pointer::Touch().Tap(SceneObject::FindByPath("/MeadowBoard"));
     const double asked = world.Elapsed();
     world.RunTo(asked + 16.0);
-    const auto stego = world.Plays("/Voices/StegozaurPosition");
+    // The herd's calls come from the animals themselves: the stegosaur that
+    // crosses the meadow and the one young triceratops (all three of the young's
+    // places are on it, so a two-place link sounds twice in the same frame).
+    const auto stego = world.Plays("/Stegosaur/Voice");
     ASSERT_EQ(stego.size(), 1u);
     EXPECT_NEAR(stego[0].at - asked, 13.0, 2 * kFrame);
-    EXPECT_EQ(Clips(world.Plays("/Voices/TriceMlodePos1")),
-              (std::vector<std::string>{"TriceMlode1"}));
-    EXPECT_EQ(Clips(world.Plays("/Voices/TriceMlodePos3")),
-              (std::vector<std::string>{"TriceMlode2", "TriceMlode1"}));
+    EXPECT_EQ(
+        Clips(world.Plays("/TriceYoung/Voice")),
+        (std::vector<std::string>{"TriceMlode2", "TriceMlode1", "TriceMlode1", "TriceMlode1"}));
     EXPECT_FALSE(world.Plays("/TriceYoung").empty()) << "the young one calls as it plays";
     EXPECT_FALSE(world.log.Contains("failed")) << world.LogText();
 }

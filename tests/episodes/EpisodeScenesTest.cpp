@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,10 +15,13 @@
 #include "episodes/EpisodeWorld.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/PreferenceStore.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/services/Services.h"
+#include "platform/services/testing/FakeAdMediationService.h"
 #include "platform/ui/Pointer.h"
 #include "platform/vr_runtime/VRSettings.h"
 
@@ -117,6 +121,10 @@ TEST_P(EpisodeScene, HasACameraDinosaursAndEndsOnItsClock) {
     const auto loads = world.Times("scene.load", "scene", menuOrNext);
     ASSERT_EQ(loads.size(), 1u) << world.LogText();
     ExpectFirstFrameAtOrAfter(loads[0], c.endsAt);
+    if (menuOrNext == "Black") {
+        // Both end timers (the scene chooser's and the hybrid controller's) end it: one end.
+        EXPECT_EQ(PreferenceStore::Current().GetInt("FinishedAttractions", 0), 1);
+    }
     // "Black" goes on to the menu by itself; the rewarded-video scene waits for its control.
     world.RunTo(c.endsAt + 3.0);
     EXPECT_EQ(SceneManager::ActiveName(), menuOrNext == "Black" ? "Menu" : menuOrNext);
@@ -125,9 +133,8 @@ TEST_P(EpisodeScene, HasACameraDinosaursAndEndsOnItsClock) {
 }
 
 // The exit control leaves for the menu, by a tap in 3D mode, by a resting gaze in
-// VR mode: the timed episodes through "Black" (the scene chooser's exit), the
-// directed episode (one rig for both modes) through the hybrid controller, which
-// goes straight to the menu (asking for the exit interstitial: HybridSceneTest).
+// VR mode, through the hybrid controller: the exit interstitial when the remote
+// switch allows it (it does by default), then straight to the menu.
 TEST_P(EpisodeScene, ItsExitControlLeadsToTheMenuInBothModes) {
     const EpisodeCase& c = GetParam();
     for (bool vr : {false, true}) {
@@ -135,9 +142,13 @@ TEST_P(EpisodeScene, ItsExitControlLeadsToTheMenuInBothModes) {
         EpisodeWorld world;
         world.SetPref("VRMode", vr ? 1 : 0);
         world.SetPref("PrefVRMode", vr ? 1 : 0);
+        auto fake = std::make_unique<services::testing::FakeAdMediationService>();
+        auto* ads = fake.get();
+        services::Services::InstallAdvertising(std::move(fake));
         world.LoadShipped(c.scene);
         world.RunTo(3.0);
         ASSERT_EQ(VRSettings::IsVRActive(), vr);
+        ads->ClearCalls();
         SceneObject* exit = SceneObject::FindByPath(c.exit);
         ASSERT_NE(exit, nullptr) << c.exit;
         if (vr) {
@@ -146,9 +157,12 @@ TEST_P(EpisodeScene, ItsExitControlLeadsToTheMenuInBothModes) {
             Pointer::Touch().Tap(exit);
         }
         world.RunTo(5.0);
-        const bool throughBlack = std::string(c.next) == "Black";
-        EXPECT_EQ(world.Times("scene.load", "scene", "Black").size(), throughBlack ? 1u : 0u)
-            << world.LogText();
+        EXPECT_TRUE(world.Times("scene.load", "scene", "Black").empty()) << world.LogText();
+        bool asked = false;
+        for (const auto& call : ads->Calls()) {
+            asked = asked || call.find("Interstitial") != std::string::npos;
+        }
+        EXPECT_TRUE(asked) << "the exit interstitial is asked for";
         world.RunTo(8.0);
         EXPECT_EQ(SceneManager::ActiveName(), "Menu");
     }

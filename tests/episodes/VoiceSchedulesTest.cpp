@@ -304,9 +304,13 @@ TEST(PlaySoundTest, ShippedEpisodeCallsOutUntilItEnds) {
     world.LoadShipped("Epizode3");
     ASSERT_NE(PlaySound::Instance(), nullptr);
     world.RunTo(26.5);
-    // The paddock's T-rex calls from its own voice as it comes; the animals this
-    // episode does not show have no clip and stay silent.
-    ExpectHeard(world, "TrexRoarer/Voice", {{14, "TRexWeakRoar"}, {26, "TRexRoar"}}, 26.5);
+    // The paddock's T-rex calls from its own voice (the roar it gives on reaching the
+    // fence comes from there too); the animals this episode does not show have no
+    // clip and stay silent.
+    const auto roar = world.Times("physics.trigger", "path", "/FaceVolume");
+    ASSERT_FALSE(roar.empty());
+    ExpectHeard(world, "TrexRoarer/Voice",
+                {{roar[0], "TRexRoar"}, {14, "TRexWeakRoar"}, {26, "TRexRoar"}}, 26.5);
     for (const char* silent :
          {"Voices/TRexRoarPosition", "Voices/SpinozaurPosition", "Voices/Tropog1",
           "Voices/TriceMatka2Pos", "Voices/BrachioPosition", "Voices/TriceStaryPosition"}) {

@@ -66,11 +66,12 @@ TEST(BackKeyTest, OnARideOrInAnEpisodeItLeavesForTheMenuByTheScenesWayOut) {
     struct Case {
         const char* scene;
         const char* by;
-        const char* next;  // the scene it loads first (the episodes' way out passes "Black")
+        const char* next;  // the scene it loads first (the park's way out passes "Black")
     };
     for (const Case c :
          {Case{"SteelCoaster", "VRBoardButton", "Menu"}, Case{"Wheel", "VRBoardButton", "Menu"},
-          Case{"Epizode3", "Wybieraj", "Black"}, Case{"IslandPark", "Wybieraj", "Black"}}) {
+          Case{"Epizode3", "VRSetupHybridScene", "Menu"},
+          Case{"IslandPark", "Wybieraj", "Black"}}) {
         for (const int vr : {0, 1}) {
             SCOPED_TRACE(std::string(c.scene) + (vr ? " in VR" : " in 3D"));
             Visit visit;

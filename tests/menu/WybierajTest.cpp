@@ -84,16 +84,17 @@ TEST(WybierajTest, SetsThePlayersControlsUpForTheStoredMode) {
     }
 }
 
-TEST(WybierajTest, TheMenuButtonOfAnEpisodeGoesThroughBlackWithTheDeviceStillLoaded) {
+TEST(WybierajTest, ItsWayOutGoesThroughBlackWithTheDeviceStillLoaded) {
     menutest::Visit visit;
     visit.Open("Epizode4", {{"VRMode", 1}});
-    visit.Play(R"([{"at": 1.0, "gaze": "/ExitBoard/MenuButton"}])");
+    visit.world.RunUntil(1.0);
+    SceneObject::Find("Episode")->GetComponent<Wybieraj>()->ExitToMenu();
     visit.world.RunUntil(2.5);
     EXPECT_EQ(visit.Values("scene.active", "scene"),
               (std::vector<nlohmann::json>{"Epizode4", "Black", "Menu"}));
     auto black = visit.Events("scene.load", "scene", "Black");
     ASSERT_EQ(black.size(), 1u);
-    EXPECT_NEAR(black[0].time, 2.0, 1e-6) << "one second of dwell, then at once";
+    EXPECT_NEAR(black[0].time, 1.0, 0.02) << "at once";
     EXPECT_EQ(black[0].fields["mode"], "single");
     for (const auto& device : visit.Events("vr.device")) {
         EXPECT_TRUE(device.fields["name"] == "cardboard" || device.time > black[0].time)

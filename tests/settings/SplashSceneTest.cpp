@@ -50,9 +50,9 @@ TEST(SplashSceneTest, StartsRemoteSettingsAnalyticsAndAdvertisingThatOutliveTheS
         sent.push_back(e.fields["name"]);
         menu = e.fields;
     }
-    EXPECT_EQ(sent, (std::vector<std::string>{"Splash", "Menu"}))
-        << "the scene events; the start's \"inter_request\" was reported before the remote "
-           "switch arrived";
+    EXPECT_EQ(sent, (std::vector<std::string>{"Splash", "banner_showed", "Menu"}))
+        << "the scene events and the 3D menu's banner; the start's \"inter_request\" was "
+           "reported before the remote switch arrived";
     EXPECT_TRUE(promoted);
     EXPECT_EQ(menu["param"], "mode");
     EXPECT_EQ(menu["value"], "3D");

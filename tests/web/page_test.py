@@ -386,7 +386,11 @@ class PageTest(unittest.TestCase):
         self.browser.click(offer["x"], offer["y"])
         self.browser.wait_console(
             lambda l: l == "dinopark: VR through the browser's immersive session", 10)
-        self.browser.pump(1.5)
+        # The session's frames come in real time: a loaded machine draws fewer a second.
+        for _ in range(20):
+            self.browser.pump(0.5)
+            if self.browser.evaluate("dpXRStub.frames") > 10:
+                break
         self.assertEqual(self.browser.evaluate("dpXRStub.asked"), 2)
         self.assertGreater(self.browser.evaluate("dpXRStub.frames"), 10)
         self.assertTrue(self.browser.evaluate('document.getElementById("immersive").hidden'))

@@ -164,6 +164,10 @@ bool Engine::RequestLoad(std::string_view name, LoadMode mode,
     return true;
 }
 
+std::shared_ptr<SceneLoadOperation> Engine::QueuedBackgroundLoad(std::string_view name) const {
+    return loads_->QueuedBackground(name);
+}
+
 bool Engine::LoadFromFile(const std::filesystem::path& file, std::string name) {
     if (Trace::Enabled()) {
         Trace::Emit("scene.load", {{"scene", name}, {"mode", "single"}});

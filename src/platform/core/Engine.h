@@ -135,6 +135,7 @@ class Engine {
   private:
     friend class detail::EngineAccess;
     bool RequestLoad(std::string_view name, LoadMode mode, std::shared_ptr<SceneLoadOperation> op);
+    std::shared_ptr<SceneLoadOperation> QueuedBackgroundLoad(std::string_view name) const;
     void ScriptBecameLive(Script* script);
     void ScriptStoppedLive(Script* script);
     void QueueDestroy(Object* object);

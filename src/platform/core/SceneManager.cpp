@@ -17,6 +17,11 @@ bool SceneManager::Load(std::string_view name) {
 }
 
 std::shared_ptr<SceneLoadOperation> SceneManager::LoadAsync(std::string_view name) {
+    // Two scripts that end a scene the same way in the same frame (an
+    // episode's two end timers) share one load instead of loading it twice.
+    if (auto queued = detail::EngineAccess::QueuedBackgroundLoad(Engine::Current(), name)) {
+        return queued;
+    }
     auto op = std::make_shared<SceneLoadOperation>();
     detail::EngineAccess::RequestLoad(Engine::Current(), name, LoadMode::Background, op);
     return op;

@@ -12,6 +12,8 @@
 //   LoadAsync  the file is read on a worker thread; at the next frame the
 //              load reports progress 0.9 and waits until activation is
 //              allowed; the frame after allowing it activates the scene.
+//              Asked again for a scene whose background load has not yet
+//              activated, it returns that load's operation.
 // A name that is not in the build table, or a file that fails to load, is
 // refused with an error in the log and the current scene stays.
 #include <memory>

@@ -151,6 +151,27 @@ TEST_F(SceneTest, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
     EXPECT_EQ(world.trace.Named("scene.load")[0].fields["mode"], "background");
 }
 
+TEST_F(SceneTest, ABackgroundLoadAskedAgainBeforeItActivatesIsTheSameLoad) {
+    Write("A", R"({"objects": []})");
+    Write("B", R"({"objects": [{"name": "InB"}]})");
+    SceneManager::Load("A");
+    world.Step();
+    int loadedB = 0;
+    SceneManager::OnSceneLoaded.Subscribe(
+        [&](const SceneInfo& s, LoadMode) { loadedB += s.name == "B" ? 1 : 0; });
+    auto first = SceneManager::LoadAsync("B");
+    auto second = SceneManager::LoadAsync("B");
+    EXPECT_EQ(first, second);
+    world.Step(3);
+    EXPECT_EQ(loadedB, 1);
+    EXPECT_EQ(world.trace.Named("scene.load").size(), 2u) << "A, then B once";
+    // Once it has activated, asking again is a new load.
+    auto third = SceneManager::LoadAsync("B");
+    EXPECT_NE(third, first);
+    world.Step(3);
+    EXPECT_EQ(loadedB, 2);
+}
+
 TEST_F(SceneTest, KeptObjectsSurviveLoads) {
     Write("A", R"({"objects": [{"name": "Keeper", "components": [{"type": "Marker", "keep": true}]},
                                {"name": "Local"}]})");

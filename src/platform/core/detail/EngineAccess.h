@@ -27,6 +27,11 @@ class EngineAccess {
                             std::shared_ptr<SceneLoadOperation> op) {
         return engine.RequestLoad(name, mode, std::move(op));
     }
+    // A background load of `name` still waiting to activate, else null.
+    static std::shared_ptr<SceneLoadOperation> QueuedBackgroundLoad(Engine& engine,
+                                                                    std::string_view name) {
+        return engine.QueuedBackgroundLoad(name);
+    }
     static RoutineScheduler& Routines(Engine& engine) { return *engine.routines_; }
     static CallScheduler& Calls(Engine& engine) { return *engine.calls_; }
     // The clock's state, writable (the Time facade, tools and tests that set it).

@@ -78,6 +78,15 @@ void SceneLoadQueue::ReadAll() {
     }
 }
 
+std::shared_ptr<SceneLoadOperation> SceneLoadQueue::QueuedBackground(std::string_view name) const {
+    for (const auto& load : loads_) {
+        if (load->mode == LoadMode::Background && load->name == name && !load->op->done_) {
+            return load->op;
+        }
+    }
+    return nullptr;
+}
+
 std::unique_ptr<PendingLoad> SceneLoadQueue::NextToActivate() {
     if (loads_.empty()) {
         return nullptr;

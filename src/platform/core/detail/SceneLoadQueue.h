@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -54,6 +55,9 @@ class SceneLoadQueue {
     void ReadAll();
     // The first load when it may activate now, taken out of the queue; else null.
     std::unique_ptr<PendingLoad> NextToActivate();
+    // The operation of a background load of `name` still waiting to activate,
+    // else null; it lives as long as its callers hold it.
+    std::shared_ptr<SceneLoadOperation> QueuedBackground(std::string_view name) const;
     // Drops every load (their readers joined).
     void Clear() { loads_.clear(); }
 
