@@ -259,5 +259,11 @@ SCENE_BENCH(SteelCoaster);
 SCENE_BENCH(Epizode1);
 SCENE_BENCH(Wheel);
 SCENE_BENCH(DirectedEpisode);
+SCENE_BENCH(Airplane);
+SCENE_BENCH(RollerCoaster);
+SCENE_BENCH(Wooden);
+SCENE_BENCH(CliffHanger);
+SCENE_BENCH(TheClaw);
+SCENE_BENCH(Trebuchet);
 
 BENCHMARK_MAIN();
